@@ -1,0 +1,9 @@
+#pragma once
+
+namespace corvane
+{
+// Placeholder until the sound engine lands.
+struct SynthEngine
+{
+};
+} // namespace corvane
