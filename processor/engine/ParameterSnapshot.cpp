@@ -19,7 +19,7 @@ int32_t rounded(const juce::AudioProcessorValueTreeState& parameters, const char
     return static_cast<int32_t>(std::lround(raw(parameters, id)));
 }
 
-void readOscillator(const juce::AudioProcessorValueTreeState& parameters, const OscParamIds& ids, OscParams& osc)
+void readOscillatorParams(const juce::AudioProcessorValueTreeState& parameters, const OscParamIds& ids, OscParams& osc)
 {
     osc.wave = rounded(parameters, ids.wave);
     osc.octave = rounded(parameters, ids.octave);
@@ -32,7 +32,7 @@ void readOscillator(const juce::AudioProcessorValueTreeState& parameters, const 
     osc.spread = raw(parameters, ids.spread);
 }
 
-void readEnvelope(const juce::AudioProcessorValueTreeState& parameters, const EnvParamIds& ids, EnvParams& env)
+void readEnvelopeParams(const juce::AudioProcessorValueTreeState& parameters, const EnvParamIds& ids, EnvParams& env)
 {
     env.attack = raw(parameters, ids.attack) * 0.001f;
     env.decay = raw(parameters, ids.decay) * 0.001f;
@@ -43,8 +43,8 @@ void readEnvelope(const juce::AudioProcessorValueTreeState& parameters, const En
 
 void readParameterSnapshot(const juce::AudioProcessorValueTreeState& parameters, SynthParams& p)
 {
-    readOscillator(parameters, osc1ParamIds, p.osc1);
-    readOscillator(parameters, osc2ParamIds, p.osc2);
+    readOscillatorParams(parameters, osc1ParamIds, p.osc1);
+    readOscillatorParams(parameters, osc2ParamIds, p.osc2);
     p.sub = raw(parameters, "sub");
     p.noise = raw(parameters, "noise");
     p.filterType = rounded(parameters, "f_type");
@@ -54,8 +54,8 @@ void readParameterSnapshot(const juce::AudioProcessorValueTreeState& parameters,
     p.keyTrack = raw(parameters, "keytrk");
     p.filterEnvAmount = raw(parameters, "f_env");
     p.velocityToCutoff = raw(parameters, "vel_cut");
-    readEnvelope(parameters, ampEnvParamIds, p.ampEnv);
-    readEnvelope(parameters, filterEnvParamIds, p.filterEnv);
+    readEnvelopeParams(parameters, ampEnvParamIds, p.ampEnv);
+    readEnvelopeParams(parameters, filterEnvParamIds, p.filterEnv);
     p.velocityToAmp = raw(parameters, "vel_amp");
     p.lfoShape = rounded(parameters, "lfo_wave");
     p.lfoRate = raw(parameters, "lfo_rate");

@@ -1,0 +1,125 @@
+#include "processor/engine/Effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+// Building, clearing and tuning the effect lines, and reading them between samples.
+namespace corvane
+{
+namespace
+{
+constexpr float combMs[numCombs] { 31.3f, 37.9f, 41.5f, 47.3f, 53.1f, 59.7f, 67.9f, 73.1f };
+constexpr float allpassMs[numAllpasses] { 4.77f, 3.59f, 5.31f, 2.93f };
+
+// Sizes are truncated from single-precision products; four guard samples keep the cubic read's
+// outer points inside the line.
+size_t lineSize(int64_t n)
+{
+    return static_cast<size_t>(std::max<int64_t>(4, n) + 4);
+}
+
+int64_t truncated(float x)
+{
+    return static_cast<int64_t>(x);
+}
+
+DelayLine makeLine(size_t size)
+{
+    DelayLine line;
+    line.samples.assign(size, 0.0f);
+    return line;
+}
+
+void clearLine(DelayLine& line)
+{
+    std::fill(line.samples.begin(), line.samples.end(), 0.0f);
+}
+
+inline size_t wrap(size_t index, size_t size)
+{
+    return index >= size ? index - size : index;
+}
+} // namespace
+
+void buildEffects(SynthEngine& engine)
+{
+    const float sr = engine.sampleRate;
+    engine.chorus.sampleRate = sr;
+    engine.chorus.left = makeLine(lineSize(truncated(0.05f * sr)));
+    engine.chorus.right = makeLine(lineSize(truncated(0.05f * sr)));
+    engine.delay.left = makeLine(lineSize(truncated(2.1f * sr)));
+    engine.delay.right = makeLine(lineSize(truncated(2.1f * sr)));
+
+    Reverb& reverb = engine.reverb;
+    reverb.sampleRate = sr;
+    for (int k = 0; k < numAllpasses; ++k)
+    {
+        const int64_t d = truncated(allpassMs[k] * sr * 0.001f);
+        reverb.allpasses[k].line = makeLine(lineSize(d + 2));
+        reverb.allpasses[k].delay = d;
+    }
+    reverb.combs.reserve(numCombs);
+    for (int j = 0; j < numCombs; ++j)
+        reverb.combs.push_back(makeLine(lineSize(truncated(2.0f * combMs[j] * (0.001f * sr)) + 8)));
+
+    // A one-pole low-pass at 5 kHz: 1 - exp(-2 pi 5000 / sr).
+    engine.delay.lowpassCoefficient = 1.0f - std::exp(-31415.928f / sr);
+    tuneReverb(reverb, 1.0f, 2.0f, 0.5f);
+}
+
+void clearEffects(SynthEngine& engine)
+{
+    clearLine(engine.chorus.left);
+    clearLine(engine.chorus.right);
+    clearLine(engine.delay.left);
+    clearLine(engine.delay.right);
+    engine.delay.lowpassLeft = 0.0f;
+    engine.delay.lowpassRight = 0.0f;
+    for (DelayLine& comb : engine.reverb.combs)
+        clearLine(comb);
+    for (AllpassLine& allpass : engine.reverb.allpasses)
+        clearLine(allpass.line);
+    std::fill(std::begin(engine.reverb.dampingStates), std::end(engine.reverb.dampingStates), 0.0f);
+}
+
+void tuneReverb(Reverb& reverb, float size, float decay, float damping)
+{
+    const float sr = reverb.sampleRate;
+    const float s = std::clamp(size, 0.3f, 2.0f);
+    const float d = std::max(0.1f, decay);
+    for (int j = 0; j < numCombs; ++j)
+    {
+        const float length = combMs[j] * s * (0.001f * sr);
+        reverb.lengths[j] = length;
+        // -60 dB (a factor 10^-3) after d seconds of round trips of this length.
+        reverb.gains[j] = std::pow(10.0f, -3.0f * length / (sr * d));
+    }
+    const float f = std::clamp(damping, 0.0f, 1.0f);
+    const float fc = 1500.0f * f + 18000.0f * (1.0f - f);
+    reverb.dampingCoefficient = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * fc / sr);
+}
+
+float limitToLine(const DelayLine& line, float t)
+{
+    const float last = static_cast<float>(line.samples.size() - 3);
+    return t > last ? last : std::max(2.0f, t);
+}
+
+float cubicRead(const DelayLine& line, float t)
+{
+    const size_t size = line.samples.size();
+    const float whole = std::floor(t);
+    const float f = t - whole;
+    // 2 <= t <= N - 3, so base lies in 3 .. 2N - 3 and every neighbour wraps at most once.
+    const size_t base = line.writePosition + size - static_cast<size_t>(whole);
+    const float* s = line.samples.data();
+    const float xm1 = s[wrap(base + 1, size)];
+    const float x0 = s[wrap(base, size)];
+    const float x1 = s[wrap(base - 1, size)];
+    const float x2 = s[wrap(base - 2, size)];
+    return x0
+           + f * (0.5f * (x1 - xm1)
+                  + f * (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2 + f * (1.5f * (x0 - x1) + 0.5f * (x2 - xm1))));
+}
+} // namespace corvane

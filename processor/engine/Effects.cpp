@@ -1,0 +1,134 @@
+#include "processor/engine/Effects.h"
+
+#include "processor/engine/VoiceFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+// The host-rate effects chain: chorus, ping-pong delay, reverb, master gain and clipper.
+namespace corvane
+{
+namespace
+{
+constexpr float allpassGain = 0.6f;
+
+// Feedback paths drop to zero below this, so long tails never reach denormal arithmetic even
+// where the block's flush-to-zero mode is not in force.
+inline float flushTiny(float x)
+{
+    return std::fabs(x) < 1e-15f ? 0.0f : x;
+}
+
+inline float allpass(AllpassLine& a, float x)
+{
+    DelayLine& line = a.line;
+    const size_t size = line.samples.size();
+    const size_t delay = static_cast<size_t>(a.delay);
+    const size_t readIndex = line.writePosition >= delay ? line.writePosition - delay : line.writePosition + size - delay;
+    const float r = line.samples[readIndex];
+    const float v = flushTiny(allpassGain * r + x);
+    writeLine(line, v);
+    return r - allpassGain * v;
+}
+
+inline void chorusSample(Chorus& chorus, const SynthParams& params, float depthFactor, float cm, float& l, float& r)
+{
+    writeLine(chorus.left, l);
+    writeLine(chorus.right, r);
+    const float s = std::sin(2.0f * std::numbers::pi_v<float> * chorus.phase);
+    const float msToSamples = chorus.sampleRate * 0.001f;
+    const float delayLeft = ((s + 1.0f) * depthFactor + 7.0f) * msToSamples;
+    const float delayRight = ((1.0f - s) * depthFactor + 7.0f) * msToSamples;
+    const float cl = cubicRead(chorus.left, limitToLine(chorus.left, delayLeft));
+    const float cr = cubicRead(chorus.right, limitToLine(chorus.right, delayRight));
+    chorus.phase += params.chorusRate / chorus.sampleRate;
+    if (chorus.phase > 1.0f)
+        chorus.phase -= 1.0f;
+    const float norm = 1.0f + 0.5f * cm;
+    l = (l + cm * cl) / norm;
+    r = (r + cm * cr) / norm;
+}
+
+// Each line's low-passed output feeds the other line; the dry mono sum enters on the left only,
+// so the repeats alternate left, right, left...
+inline void delaySample(PingPongDelay& d, float fb, float dm, float t, float& l, float& r)
+{
+    const float xl = cubicRead(d.left, limitToLine(d.left, t));
+    const float xr = cubicRead(d.right, limitToLine(d.right, t));
+    d.lowpassLeft = flushTiny(d.lowpassLeft + (xl - d.lowpassLeft) * d.lowpassCoefficient);
+    d.lowpassRight = flushTiny(d.lowpassRight + (xr - d.lowpassRight) * d.lowpassCoefficient);
+    writeLine(d.left, d.lowpassRight * fb + 0.5f * (l + r));
+    writeLine(d.right, d.lowpassLeft * fb);
+    l = l + dm * xl;
+    r = r + dm * xr;
+}
+
+inline void reverbSample(Reverb& rv, float rm, float& l, float& r)
+{
+    const float al = 0.5f * allpass(rv.allpasses[1], allpass(rv.allpasses[0], l));
+    const float ar = 0.5f * allpass(rv.allpasses[3], allpass(rv.allpasses[2], r));
+
+    float d[numCombs];
+    for (int j = 0; j < numCombs; ++j)
+    {
+        const DelayLine& comb = rv.combs[static_cast<size_t>(j)];
+        const float y = cubicRead(comb, limitToLine(comb, rv.lengths[j]));
+        rv.dampingStates[j] = flushTiny(rv.dampingStates[j] + (y - rv.dampingStates[j]) * rv.dampingCoefficient);
+        d[j] = rv.dampingStates[j];
+    }
+    // Householder feedback matrix I - (2/8) 1 1^T on the gained outputs: lossless, so the decay
+    // time comes from the comb gains alone.
+    float sum = 0.0f;
+    for (int j = 0; j < numCombs; ++j)
+        sum += rv.gains[j] * d[j];
+    const float v = 0.25f * sum;
+    for (int j = 0; j < numCombs; ++j)
+        writeLine(rv.combs[static_cast<size_t>(j)], rv.gains[j] * d[j] - v + ((j & 1) == 0 ? al : ar));
+
+    l = l + 0.5f * (d[0] - d[2] + d[4] - d[6]) * rm;
+    r = r + 0.5f * (d[1] - d[3] + d[5] - d[7]) * rm;
+}
+} // namespace
+
+float softClip(float x)
+{
+    const float a = std::fabs(x);
+    if (a <= 0.85f)
+        return x;
+    constexpr float h = 1.0f - 0.85f;
+    const float y = 0.85f + h * saturate((a - 0.85f) / h);
+    return x < 0.0f ? -y : y;
+}
+
+void applyEffects(SynthEngine& engine, float* left, float* right, int n)
+{
+    const SynthParams& params = engine.params;
+    Smoother* fx = engine.effectSmoothers;
+    tuneReverb(engine.reverb, fx[smoothReverbSize].current, params.reverbDecay, params.reverbDamping);
+    const float fb = std::clamp(params.delayFeedback, 0.0f, 0.95f);
+    const float depthFactor = 5.0f * params.chorusDepth;
+
+    for (int i = 0; i < n; ++i)
+    {
+        float l = left[i];
+        float r = right[i];
+        const float cm = stepSmoother(fx[smoothChorusMix]);
+        const float dm = stepSmoother(fx[smoothDelayMix]);
+        const float t = stepSmoother(fx[smoothDelayTime]);
+        const float rm = stepSmoother(fx[smoothReverbMix]);
+        stepSmoother(fx[smoothReverbSize]);
+        const float g = stepSmoother(fx[smoothMasterGain]);
+
+        // A chorus at (practically) zero mix is bypassed outright: its lines keep their old
+        // content and its phase stands still.
+        if (cm > 0.0001f)
+            chorusSample(engine.chorus, params, depthFactor, cm, l, r);
+        delaySample(engine.delay, fb, dm, t, l, r);
+        reverbSample(engine.reverb, rm, l, r);
+
+        left[i] = softClip(l * g);
+        right[i] = softClip(r * g);
+    }
+}
+} // namespace corvane
