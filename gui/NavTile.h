@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gui/Theme.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace corvane::gui
+{
+// One of the page tiles: page name, a one-line summary of the page and an indicator dot.
+class NavTile : public juce::Component
+{
+public:
+    NavTile(juce::String title, juce::String summary, const ThemeSource& theme, Role role,
+            std::function<void()> onClick);
+
+    void setSummary(juce::String s);
+    void setSelected(bool s);
+
+    void mouseEnter(const juce::MouseEvent&) override;
+    void mouseExit(const juce::MouseEvent&) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void paint(juce::Graphics& g) override;
+
+private:
+    juce::String title;
+    juce::String summary;
+    const ThemeSource& theme;
+    Role role;
+    std::function<void()> onClick;
+    bool selected = false;
+};
+} // namespace corvane::gui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gui/Theme.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace corvane::gui
+{
+// Binds a component to one host parameter and turns vertical drags, the wheel and double-clicks
+// into host gestures. It paints nothing itself.
+class ParamKnob : public juce::Component
+{
+public:
+    ParamKnob(juce::RangedAudioParameter& param, const ThemeSource& theme);
+
+    void mouseEnter(const juce::MouseEvent&) override;
+    void mouseExit(const juce::MouseEvent&) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
+protected:
+    juce::RangedAudioParameter& parameter;
+    const ThemeSource& theme;
+    juce::ParameterAttachment attachment;
+    bool dragging = false;
+
+private:
+    void anchor(const juce::MouseEvent& e);
+    // Inside the open gesture while dragging, otherwise as a gesture of its own.
+    void send(float plainValue);
+
+    float dragStartY = 0.0f;
+    float dragStartValue = 0.0f;
+    bool fineDrag = false;
+};
+} // namespace corvane::gui

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "gui/Theme.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace corvane::gui
+{
+// A row of pills, one per choice; a click on a segment selects that choice in one host gesture.
+class Segmented : public juce::Component
+{
+public:
+    Segmented(juce::AudioParameterChoice& param, const ThemeSource& theme, Role role, juce::StringArray labels);
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void paint(juce::Graphics& g) override;
+
+private:
+    juce::AudioParameterChoice& parameter;
+    const ThemeSource& theme;
+    Role role;
+    juce::StringArray labels;
+    juce::ParameterAttachment attachment;
+};
+} // namespace corvane::gui

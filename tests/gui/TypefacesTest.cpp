@@ -1,0 +1,64 @@
+#include "gui/Typefaces.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+using namespace corvane::gui;
+
+TEST(Typefaces, EditorsOpenTogetherShareOneSetAndTheLastToCloseFreesIt)
+{
+    auto* first = new std::shared_ptr<Faces>(getFaces());
+    auto* second = new std::shared_ptr<Faces>(getFaces());
+    EXPECT_EQ(first->get(), second->get());
+
+    const std::weak_ptr<Faces> watch = *first;
+    releaseFaces(first);
+    EXPECT_FALSE(watch.expired()) << "the second editor still holds the set";
+    releaseFaces(second);
+    EXPECT_TRUE(watch.expired()) << "the last editor to close frees the set";
+
+    auto* third = new std::shared_ptr<Faces>(getFaces());
+    EXPECT_EQ(third->use_count(), 1) << "a new editor gets a freshly made set";
+    releaseFaces(third);
+}
+
+TEST(Typefaces, FontKeepsItsTypefaceAliveAfterTheSetIsFreed)
+{
+    const std::weak_ptr<Faces> watch = getFaces();
+    const auto f = font(12.0f, Face::Bold);
+    EXPECT_TRUE(watch.expired()) << "no editor open: the set is freed again before font returns";
+    ASSERT_NE(f.getTypefacePtr(), nullptr);
+    EXPECT_EQ(f.getTypefacePtr()->getName(), "Inter");
+    EXPECT_GT(textWidth(f, "PRESETS"), 0.0f);
+}
+
+TEST(Typefaces, EachFaceIsItsInterWeight)
+{
+    const std::array<const char*, 4> styles { "Light", "Regular", "Semi Bold", "Bold" };
+    for (int face = 0; face < 4; ++face)
+    {
+        const auto f = font(11.0f, face);
+        ASSERT_NE(f.getTypefacePtr(), nullptr);
+        EXPECT_EQ(f.getTypefacePtr()->getName(), "Inter") << face;
+        EXPECT_EQ(f.getTypefacePtr()->getStyle(), styles[static_cast<size_t>(face)]) << face;
+    }
+    EXPECT_LT(textWidth(font(11.0f, Face::Light), "MMMM"), textWidth(font(11.0f, Face::Bold), "MMMM"));
+}
+
+// The height is ascent plus descent; Inter's line (ascender 2728 + descender 680 units) spans
+// 3408 units of which the capitals take 2048, so an "H" at height 11 stands 11 * 2048 / 3408 high.
+TEST(Typefaces, HeightIsAscentPlusDescentAsTheFontTablesDefineThem)
+{
+    const auto f = font(11.0f, Face::SemiBold);
+    EXPECT_FLOAT_EQ(f.getHeight(), 11.0f);
+    EXPECT_NEAR(f.getAscent() + f.getDescent(), 11.0f, 1e-4f);
+    EXPECT_NEAR(f.getAscent(), 11.0f * 2728.0f / 3408.0f, 1e-3f);
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(f, "H", 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath(outline);
+    EXPECT_NEAR(outline.getBounds().getHeight(), 11.0f * 2048.0f / 3408.0f, 0.02f);
+}
