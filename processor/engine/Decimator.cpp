@@ -62,18 +62,42 @@ void clearDecimator(Decimator& decimator)
     decimator.position = 0;
 }
 
-void decimate(Decimator& d, const float* input, float* output, int n)
+void decimate(Decimator& left, Decimator& right, const float* inLeft, const float* inRight, float* outLeft,
+              float* outRight, int n)
 {
     for (int i = 0; i < n; ++i)
     {
-        push(d, input[2 * i]);
-        push(d, input[2 * i + 1]);
-        // After the pushes `position` is the oldest of the last 63 samples.
-        const float* window = d.history + d.position;
-        float acc = 0.0f;
+        push(left, inLeft[2 * i]);
+        push(left, inLeft[2 * i + 1]);
+        push(right, inRight[2 * i]);
+        push(right, inRight[2 * i + 1]);
+        // After the pushes `position` is the oldest of the last 63 samples. The two channels'
+        // sums run side by side, each in tap order.
+        const float* windowLeft = left.history + left.position;
+        const float* windowRight = right.history + right.position;
+        float accLeft = 0.0f, accRight = 0.0f;
         for (int k = 0; k < decimatorTaps; ++k)
-            acc += d.taps[k] * window[k];
-        output[i] = acc;
+        {
+            accLeft += left.taps[k] * windowLeft[k];
+            accRight += right.taps[k] * windowRight[k];
+        }
+        outLeft[i] = accLeft;
+        outRight[i] = accRight;
     }
 }
+
+bool isSilent(const Decimator& decimator)
+{
+    // The first copy holds each of the last 63 samples once.
+    for (int k = 0; k < decimatorTaps; ++k)
+        if (decimator.history[k] != 0.0f)
+            return false;
+    return true;
+}
+
+void skipSilence(Decimator& decimator, int n)
+{
+    decimator.position = (decimator.position + 2 * n) % decimatorTaps;
+}
+
 } // namespace corvane

@@ -11,6 +11,13 @@ void designHalfbandFir(float (&taps)[decimatorTaps]);
 // Zeroes the history; the taps stay.
 void clearDecimator(Decimator& decimator);
 
-// Takes two oversampled samples per output sample: n outputs from 2n inputs.
-void decimate(Decimator& decimator, const float* input, float* output, int n);
+// Takes two oversampled samples per output sample: n outputs from 2n inputs, on both channels.
+void decimate(Decimator& left, Decimator& right, const float* inLeft, const float* inRight, float* outLeft,
+              float* outRight, int n);
+
+// True when the history holds only zeros: with zero input the output is then exactly zero.
+bool isSilent(const Decimator& decimator);
+
+// Advances past n output samples of zero input on a silent decimator, as decimate would.
+void skipSilence(Decimator& decimator, int n);
 } // namespace corvane

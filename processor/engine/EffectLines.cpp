@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-// Building, clearing and tuning the effect lines, and reading them between samples.
+// Building, clearing and tuning the effect lines.
 namespace corvane
 {
 namespace
@@ -34,11 +34,6 @@ DelayLine makeLine(size_t size)
 void clearLine(DelayLine& line)
 {
     std::fill(line.samples.begin(), line.samples.end(), 0.0f);
-}
-
-inline size_t wrap(size_t index, size_t size)
-{
-    return index >= size ? index - size : index;
 }
 } // namespace
 
@@ -100,26 +95,4 @@ void tuneReverb(Reverb& reverb, float size, float decay, float damping)
     reverb.dampingCoefficient = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * fc / sr);
 }
 
-float limitToLine(const DelayLine& line, float t)
-{
-    const float last = static_cast<float>(line.samples.size() - 3);
-    return t > last ? last : std::max(2.0f, t);
-}
-
-float cubicRead(const DelayLine& line, float t)
-{
-    const size_t size = line.samples.size();
-    const float whole = std::floor(t);
-    const float f = t - whole;
-    // 2 <= t <= N - 3, so base lies in 3 .. 2N - 3 and every neighbour wraps at most once.
-    const size_t base = line.writePosition + size - static_cast<size_t>(whole);
-    const float* s = line.samples.data();
-    const float xm1 = s[wrap(base + 1, size)];
-    const float x0 = s[wrap(base, size)];
-    const float x1 = s[wrap(base - 1, size)];
-    const float x2 = s[wrap(base - 2, size)];
-    return x0
-           + f * (0.5f * (x1 - xm1)
-                  + f * (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2 + f * (1.5f * (x0 - x1) + 0.5f * (x2 - xm1))));
-}
 } // namespace corvane

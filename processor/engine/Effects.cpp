@@ -64,7 +64,27 @@ inline void delaySample(PingPongDelay& d, float fb, float dm, float t, float& l,
     r = r + dm * xr;
 }
 
-inline void reverbSample(Reverb& rv, float rm, float& l, float& r)
+// The comb lengths hold still within a call, so their read positions are split once.
+struct CombReads
+{
+    size_t whole[numCombs];
+    float fraction[numCombs];
+};
+
+CombReads combReads(const Reverb& rv)
+{
+    CombReads reads;
+    for (int j = 0; j < numCombs; ++j)
+    {
+        const float t = limitToLine(rv.combs[static_cast<size_t>(j)], rv.lengths[j]);
+        const float whole = std::floor(t);
+        reads.whole[j] = static_cast<size_t>(whole);
+        reads.fraction[j] = t - whole;
+    }
+    return reads;
+}
+
+inline void reverbSample(Reverb& rv, const CombReads& reads, float rm, float& l, float& r)
 {
     const float al = 0.5f * allpass(rv.allpasses[1], allpass(rv.allpasses[0], l));
     const float ar = 0.5f * allpass(rv.allpasses[3], allpass(rv.allpasses[2], r));
@@ -73,7 +93,7 @@ inline void reverbSample(Reverb& rv, float rm, float& l, float& r)
     for (int j = 0; j < numCombs; ++j)
     {
         const DelayLine& comb = rv.combs[static_cast<size_t>(j)];
-        const float y = cubicRead(comb, limitToLine(comb, rv.lengths[j]));
+        const float y = cubicReadAt(comb, reads.whole[j], reads.fraction[j]);
         rv.dampingStates[j] = flushTiny(rv.dampingStates[j] + (y - rv.dampingStates[j]) * rv.dampingCoefficient);
         d[j] = rv.dampingStates[j];
     }
@@ -108,6 +128,7 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
     tuneReverb(engine.reverb, fx[smoothReverbSize].current, params.reverbDecay, params.reverbDamping);
     const float fb = std::clamp(params.delayFeedback, 0.0f, 0.95f);
     const float depthFactor = 5.0f * params.chorusDepth;
+    const CombReads reads = combReads(engine.reverb);
 
     for (int i = 0; i < n; ++i)
     {
@@ -125,7 +146,7 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
         if (cm > 0.0001f)
             chorusSample(engine.chorus, params, depthFactor, cm, l, r);
         delaySample(engine.delay, fb, dm, t, l, r);
-        reverbSample(engine.reverb, rm, l, r);
+        reverbSample(engine.reverb, reads, rm, l, r);
 
         left[i] = softClip(l * g);
         right[i] = softClip(r * g);

@@ -2,16 +2,46 @@
 
 #include "processor/engine/SynthEngine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
 namespace corvane
 {
 // Comb lengths, gains (60 dB of loss in `decay` seconds) and the damping low-pass coefficient.
 void tuneReverb(Reverb& reverb, float size, float decay, float damping);
 
-// Four-point Catmull-Rom read t samples behind the write position; t must be in 2 .. N - 3.
-float cubicRead(const DelayLine& line, float t);
+// Keeps t inside what cubicRead can reach on this line: 2 .. N - 3.
+inline float limitToLine(const DelayLine& line, float t)
+{
+    const float last = static_cast<float>(line.samples.size() - 3);
+    return t > last ? last : std::max(2.0f, t);
+}
 
-// Keeps |t| inside what cubicRead can reach on this line.
-float limitToLine(const DelayLine& line, float t);
+// Four-point Catmull-Rom read `whole + f` samples behind the write position, from x0 toward the
+// older x1; whole must be in 2 .. N - 3.
+inline float cubicReadAt(const DelayLine& line, size_t whole, float f)
+{
+    const size_t size = line.samples.size();
+    const auto wrap = [size](size_t index) { return index >= size ? index - size : index; };
+    // base lies in 3 .. 2N - 3, so every neighbour wraps at most once.
+    const size_t base = line.writePosition + size - whole;
+    const float* s = line.samples.data();
+    const float xm1 = s[wrap(base + 1)];
+    const float x0 = s[wrap(base)];
+    const float x1 = s[wrap(base - 1)];
+    const float x2 = s[wrap(base - 2)];
+    return x0
+           + f * (0.5f * (x1 - xm1)
+                  + f * (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2 + f * (1.5f * (x0 - x1) + 0.5f * (x2 - xm1))));
+}
+
+// A fractional read t samples back; t must already be limited to the line.
+inline float cubicRead(const DelayLine& line, float t)
+{
+    const float whole = std::floor(t);
+    return cubicReadAt(line, static_cast<size_t>(whole), t - whole);
+}
 
 // Identity up to 0.85, then bends into the saturation curve; never beyond +-1.
 float softClip(float x);

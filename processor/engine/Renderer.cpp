@@ -11,14 +11,32 @@ namespace
 {
 void fillControls(SynthEngine& engine, int m)
 {
-    // Smoother k feeds control buffer k; each recursion is independent of the others.
+    // Smoother k feeds control buffer k. A settled smoother steps by exactly zero, so its buffer
+    // is a constant; the moving ones step side by side, each with its own recursion.
+    float current[numControlSmoothers], target[numControlSmoothers], coefficient[numControlSmoothers];
+    int moving[numControlSmoothers];
+    int numMoving = 0;
     for (int k = 0; k < numControlSmoothers; ++k)
     {
-        Smoother& s = engine.controlSmoothers[k];
-        float* out = engine.controls[k];
-        for (int j = 0; j < m; ++j)
-            out[j] = stepSmoother(s);
+        const Smoother& s = engine.controlSmoothers[k];
+        if (s.current == s.target)
+        {
+            std::fill_n(engine.controls[k], m, s.current);
+            continue;
+        }
+        current[numMoving] = s.current;
+        target[numMoving] = s.target;
+        coefficient[numMoving] = s.coefficient;
+        moving[numMoving++] = k;
     }
+    for (int j = 0; j < m; ++j)
+        for (int q = 0; q < numMoving; ++q)
+        {
+            current[q] = current[q] + (target[q] - current[q]) * coefficient[q];
+            engine.controls[moving[q]][j] = current[q];
+        }
+    for (int q = 0; q < numMoving; ++q)
+        engine.controlSmoothers[moving[q]].current = current[q];
 }
 
 // The free-running LFO that voices without key retrigger share.
@@ -48,12 +66,28 @@ void renderBlock(SynthEngine& engine, float* outLeft, float* outRight, int n)
 
     std::fill_n(engine.mixLeft, m, 0.0f);
     std::fill_n(engine.mixRight, m, 0.0f);
+    bool anyVoice = false;
     for (SynthVoice& voice : engine.voices)
-        if (voice.active)
-            renderVoice(voice, engine.params, engine.controls, engine.oversampledRate, engine.mixLeft, engine.mixRight, m);
+    {
+        if (!voice.active)
+            continue;
+        anyVoice = true;
+        renderVoice(voice, engine.params, engine.controls, engine.oversampledRate, engine.mixLeft, engine.mixRight, m);
+    }
 
-    decimate(engine.decimatorLeft, engine.mixLeft, outLeft, n);
-    decimate(engine.decimatorRight, engine.mixRight, outRight, n);
+    // Once the voices have gone and the filter has run dry, decimating zeros gives exact zeros:
+    // the tails then cost only the effects.
+    if (!anyVoice && isSilent(engine.decimatorLeft) && isSilent(engine.decimatorRight))
+    {
+        skipSilence(engine.decimatorLeft, n);
+        skipSilence(engine.decimatorRight, n);
+        std::fill_n(outLeft, n, 0.0f);
+        std::fill_n(outRight, n, 0.0f);
+    }
+    else
+    {
+        decimate(engine.decimatorLeft, engine.decimatorRight, engine.mixLeft, engine.mixRight, outLeft, outRight, n);
+    }
     applyEffects(engine, outLeft, outRight, n);
 }
 } // namespace corvane
