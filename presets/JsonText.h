@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+
+namespace corvane
+{
+// The text of a preset or favourites file: multi-line JSON with two-space indentation, CR LF line
+// ends and no line end after the last brace; strings keep non-ASCII characters as UTF-8, numbers
+// show at most 15 decimals. Every file this library writes goes through it, so they all read alike.
+std::string toJsonText(const juce::var& value);
+
+// A double as the files write it: whole numbers get ".0", very small and very large magnitudes
+// take the short exponent form ("1.0e7"), others keep up to 15 decimals without trailing zeros.
+std::string jsonNumberText(double value);
+
+// Parses a file's text as JSON, or gives a void var when it is not JSON or nests deeper than any
+// file of ours does: the parser recurses once per level, so a file of a million '[' would
+// otherwise overflow the stack of the host's message thread.
+juce::var parseJsonFile(const juce::String& text);
+} // namespace corvane

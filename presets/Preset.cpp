@@ -1,0 +1,94 @@
+#include "presets/Preset.h"
+
+#include "presets/Utf8Text.h"
+
+namespace corvane
+{
+namespace
+{
+std::string propertyText(const juce::var& object, const char* key)
+{
+    return object.getProperty(juce::Identifier(key), juce::var()).toString().toStdString();
+}
+
+std::optional<presets::Category> findCategory(const juce::var& object)
+{
+    std::string folded = foldAsciiCase(propertyText(object, "category"));
+    // "piano" alone is read as Synth Piano, the category it always meant before E-Piano stood apart.
+    if (folded == "piano")
+        folded = "synth piano";
+    for (size_t c = 0; c < presets::categoryNames.size(); ++c)
+        if (folded == foldAsciiCase(presets::categoryNames[c]))
+            return static_cast<presets::Category>(c);
+    return std::nullopt;
+}
+
+std::vector<std::string> readTags(const juce::var& tags)
+{
+    std::vector<std::string> result;
+    if (const auto* array = tags.getArray())
+        for (const auto& tag : *array)
+            if (tag.isString())
+                result.push_back(tag.toString().toStdString());
+    return result;
+}
+
+std::map<std::string, float> readParams(const juce::var& params)
+{
+    std::map<std::string, float> result;
+    if (auto* object = params.getDynamicObject())
+    {
+        for (const auto& property : object->getProperties())
+        {
+            const auto& value = property.value;
+            if (value.isInt() || value.isInt64() || value.isBool() || value.isDouble())
+                result[property.name.toString().toStdString()] = static_cast<float>(static_cast<double>(value));
+        }
+    }
+    return result;
+}
+} // namespace
+
+std::string presetKey(const Preset& preset)
+{
+    return (preset.isUser ? "user/" : "factory/") + preset.name;
+}
+
+std::string foldAsciiCase(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+std::optional<Preset> parsePreset(const juce::var& object)
+{
+    if (object.getDynamicObject() == nullptr)
+        return std::nullopt;
+
+    Preset preset;
+    preset.name = object.getProperty("name", juce::var()).toString().trim().toStdString();
+    const auto category = findCategory(object);
+    if (!category || preset.name.empty())
+        return std::nullopt;
+
+    preset.category = *category;
+    preset.description = propertyText(object, "description");
+    preset.tags = readTags(object.getProperty("tags", juce::var()));
+    preset.params = readParams(object.getProperty("params", juce::var()));
+    preset.isUser = false;
+    return preset;
+}
+
+std::string makeSafeFileName(std::string_view name)
+{
+    std::string replaced(name);
+    for (char& c : replaced)
+        if (std::string_view("*:|<>\"/?\\").find(c) != std::string_view::npos)
+            c = '-';
+    const std::string valid = repairUtf8(replaced);
+    return juce::String::fromUTF8(valid.data(), static_cast<int>(valid.size())).trim().toStdString();
+}
+} // namespace corvane

@@ -1,0 +1,115 @@
+#include "presets/PresetLibrary.h"
+
+#include "FactoryData.h"
+#include "presets/JsonText.h"
+
+#include <algorithm>
+
+namespace corvane
+{
+namespace
+{
+constexpr const char* presetExtension = ".tesselpreset";
+
+juce::String fromUtf8(std::string_view text)
+{
+    return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+}
+} // namespace
+
+bool presetNameLess(const Preset& a, const Preset& b)
+{
+    const std::string left = foldAsciiCase(a.name);
+    const std::string right = foldAsciiCase(b.name);
+    // std::string compares its chars as unsigned values, so UTF-8 bytes sort after ASCII.
+    return left < right;
+}
+
+void PresetLibrary::loadFactoryPresets()
+{
+    loadFactoryPresets(std::string_view(FactoryData::FactoryPresets_json,
+                                        static_cast<size_t>(FactoryData::FactoryPresets_jsonSize)));
+}
+
+void PresetLibrary::loadFactoryPresets(std::string_view document)
+{
+    factoryPresets.clear();
+    if (document.empty() || document.front() == '\0')
+        return;
+
+    const auto root = juce::JSON::parse(fromUtf8(document));
+    if (const auto* presets = root.getProperty("presets", juce::var()).getArray())
+        for (const auto& element : *presets)
+            if (auto preset = parsePreset(element))
+                factoryPresets.push_back(std::move(*preset));
+}
+
+void PresetLibrary::rescanUserPresets()
+{
+    userPresets.clear();
+    const auto files = presetsFolder().findChildFiles(juce::File::findFiles, false,
+                                                      juce::String("*") + presetExtension);
+    for (const auto& file : files)
+    {
+        if (auto preset = parsePreset(parseJsonFile(file.loadFileAsString())))
+        {
+            preset->isUser = true;
+            userPresets.push_back(std::move(*preset));
+        }
+    }
+    std::sort(userPresets.begin(), userPresets.end(), presetNameLess);
+}
+
+const Preset* PresetLibrary::findByKey(std::string_view key) const
+{
+    for (const auto* list : { &factoryPresets, &userPresets })
+        for (const auto& preset : *list)
+            if (presetKey(preset) == key)
+                return &preset;
+    return nullptr;
+}
+
+juce::File PresetLibrary::userPresetFile(std::string_view name) const
+{
+    // Joined by hand rather than with getChildFile, which would also read a leading '~' as a home folder.
+    const auto fileName = fromUtf8(makeSafeFileName(name)) + presetExtension;
+    return juce::File(presetsFolder().getFullPathName() + juce::File::getSeparatorString() + fileName);
+}
+
+juce::var presetToJson(const Preset& preset)
+{
+    juce::Array<juce::var> tags;
+    for (const auto& tag : preset.tags)
+        tags.add(fromUtf8(tag));
+
+    auto* params = new juce::DynamicObject();
+    for (const auto& [id, value] : preset.params)
+        params->setProperty(juce::Identifier(fromUtf8(id)), static_cast<double>(value));
+
+    auto* object = new juce::DynamicObject();
+    object->setProperty("name", fromUtf8(preset.name));
+    object->setProperty("category", fromUtf8(presets::categoryName(preset.category)));
+    object->setProperty("tags", tags);
+    object->setProperty("description", fromUtf8(preset.description));
+    object->setProperty("params", juce::var(params));
+    return juce::var(object);
+}
+
+bool PresetLibrary::saveUserPreset(Preset preset)
+{
+    preset.name = makeSafeFileName(preset.name);
+    if (preset.name.empty())
+        return false;
+    preset.isUser = true;
+
+    if (presetsFolder().createDirectory().failed())
+        return false;
+
+    const auto text = toJsonText(presetToJson(preset));
+    if (!userPresetFile(preset.name).replaceWithText(fromUtf8(text)))
+        return false;
+
+    rescanUserPresets();
+    return true;
+}
+} // namespace corvane

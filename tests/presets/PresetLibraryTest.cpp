@@ -1,0 +1,226 @@
+#include "tests/presets/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace corvane
+{
+namespace
+{
+using testing::TemporaryLibrary;
+
+std::string presetText(const std::string& name, const char* category = "Pad")
+{
+    return std::string(R"({"name": ")") + name + R"(", "category": ")" + category + R"("})";
+}
+
+std::vector<std::string> userNames(const PresetLibrary& library)
+{
+    std::vector<std::string> names;
+    for (const auto& preset : library.userPresets)
+        names.push_back(preset.name);
+    return names;
+}
+
+Preset named(const std::string& name, bool isUser = false)
+{
+    Preset preset;
+    preset.name = name;
+    preset.isUser = isUser;
+    return preset;
+}
+
+TEST(PresetNameLess, FoldsAsciiCaseAndComparesBytesUnsigned)
+{
+    struct Case
+    {
+        std::vector<std::string> names;
+        std::vector<std::string> sorted;
+    };
+    const Case cases[] {
+        { { "cherry", "Banana", "apple" }, { "apple", "Banana", "cherry" } },
+        { { "ab", "a b", "a" }, { "a", "a b", "ab" } },
+        { { "b", "_x", "A" }, { "_x", "A", "b" } },
+        { { "caf\xC3\xA9", "cafz", "caf" }, { "caf", "cafz", "caf\xC3\xA9" } },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<Preset> presets;
+        for (const auto& name : c.names)
+            presets.push_back(named(name));
+        std::sort(presets.begin(), presets.end(), presetNameLess);
+        std::vector<std::string> names;
+        for (const auto& p : presets)
+            names.push_back(p.name);
+        EXPECT_EQ(names, c.sorted);
+    }
+    EXPECT_FALSE(presetNameLess(named("Same"), named("sAME")));
+    EXPECT_FALSE(presetNameLess(named("sAME"), named("Same")));
+}
+
+TEST(PresetLibraryRescan, ListsValidFilesSortedAndSkipsTheRest)
+{
+    TemporaryLibrary temp;
+    temp.write("Presets/one.tesselpreset", presetText("cherry"));
+    temp.write("Presets/two.tesselpreset", presetText("Banana", "piano"));
+    temp.write("Presets/three.tesselpreset", presetText("apple"));
+    temp.write("Presets/.hidden.tesselpreset", presetText("hidden"));
+    temp.write("Presets/notes.txt", presetText("text file"));
+    temp.write("Presets/broken.tesselpreset", "{ \"name\": \"broken\", ");
+    temp.write("Presets/rejected.tesselpreset", presetText("no category", "Polka"));
+    temp.write("Presets/array.tesselpreset", "[" + presetText("in array") + "]");
+    temp.write("Presets/sub/deep.tesselpreset", presetText("in subfolder"));
+    temp.presets().getChildFile("folder.tesselpreset").createDirectory();
+
+    temp.library.rescanUserPresets();
+    EXPECT_EQ(userNames(temp.library), (std::vector<std::string> { "apple", "Banana", "cherry", "hidden" }));
+    for (const auto& preset : temp.library.userPresets)
+        EXPECT_TRUE(preset.isUser);
+    EXPECT_EQ(temp.library.userPresets[1].category, presets::Category::synthPiano);
+
+    temp.presets().deleteRecursively();
+    temp.library.rescanUserPresets();
+    EXPECT_TRUE(temp.library.userPresets.empty());
+}
+
+TEST(PresetLibraryRescan, SurvivesHundredsOfCorruptHugeAndNonUtf8Files)
+{
+    TemporaryLibrary temp;
+    std::mt19937 random(7);
+    int valid = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        const auto path = "Presets/file" + juce::String(i) + ".tesselpreset";
+        std::string bytes;
+        switch (i % 6)
+        {
+            case 0:
+                bytes = presetText("valid " + std::to_string(i));
+                ++valid;
+                break;
+            case 1: // random bytes, neither JSON nor UTF-8
+                for (int b = 0; b < 4000; ++b)
+                    bytes += static_cast<char>(random() & 0xFF);
+                break;
+            case 2: // Latin-1 text in an otherwise broken object
+                bytes = "{\"name\": \"Caf\xE9\", \"category\": ";
+                break;
+            case 3: // nesting far deeper than any file of ours
+                bytes = std::string(i == 3 ? 2000000 : 5000, '[');
+                break;
+            case 4: // a huge but valid string in a rejected object
+                bytes = "{\"name\": \"" + std::string(3000000, 'x') + "\", \"category\": \"none\"}";
+                break;
+            default: // truncated valid file
+                bytes = presetText("cut").substr(0, 20);
+                break;
+        }
+        temp.write(path, bytes);
+    }
+    temp.library.rescanUserPresets();
+    EXPECT_EQ(static_cast<int>(temp.library.userPresets.size()), valid);
+    for (const auto& preset : temp.library.userPresets)
+        EXPECT_EQ(preset.name.rfind("valid ", 0), 0u) << preset.name;
+}
+
+TEST(PresetLibraryFind, MatchesWholeKeysByteForByteFactoryFirst)
+{
+    TemporaryLibrary temp;
+    temp.library.loadFactoryPresets(R"({ "presets": [ {"name": "Hive Classic", "category": "Pad"} ] })");
+    temp.write("Presets/a.tesselpreset", presetText("Hive Classic"));
+    temp.write("Presets/b.tesselpreset", R"({"name": "Twin", "category": "Pad", "description": "first"})");
+    temp.write("Presets/c.tesselpreset", R"({"name": "Twin", "category": "Pad", "description": "second"})");
+    temp.library.rescanUserPresets();
+
+    const auto* factory = temp.library.findByKey("factory/Hive Classic");
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory, &temp.library.factoryPresets[0]);
+    const auto* user = temp.library.findByKey("user/Hive Classic");
+    ASSERT_NE(user, nullptr);
+    EXPECT_TRUE(user->isUser);
+
+    const auto* twin = temp.library.findByKey("user/Twin");
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin, &temp.library.userPresets[1]) << "the first of equal names in list order";
+
+    for (const char* key : { "Hive Classic", "", "factory/hive classic", "Factory/Hive Classic", "factory/Hive",
+                             "factory/Hive Classic ", "user/" })
+        EXPECT_EQ(temp.library.findByKey(key), nullptr) << key;
+}
+
+TEST(PresetLibrarySave, WritesUnderTheSafeNameAndRescans)
+{
+    TemporaryLibrary temp;
+    Preset preset = named("a/b");
+    preset.params["cutoff"] = 900.0f;
+    ASSERT_TRUE(temp.library.saveUserPreset(preset));
+    EXPECT_TRUE(temp.presets().getChildFile("a-b.tesselpreset").existsAsFile());
+    const auto* saved = temp.library.findByKey("user/a-b");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->params.at("cutoff"), 900.0f);
+    EXPECT_EQ(preset.name, "a/b") << "the caller's copy is untouched";
+
+    preset.params["cutoff"] = 400.0f;
+    ASSERT_TRUE(temp.library.saveUserPreset(preset));
+    EXPECT_EQ(temp.presets().findChildFiles(juce::File::findFiles, false).size(), 1);
+    ASSERT_EQ(temp.library.userPresets.size(), 1u);
+    EXPECT_EQ(temp.library.userPresets[0].params.at("cutoff"), 400.0f);
+
+    EXPECT_FALSE(temp.library.saveUserPreset(named("   ")));
+    EXPECT_EQ(temp.presets().findChildFiles(juce::File::findFiles, false).size(), 1);
+}
+
+TEST(PresetLibrarySave, FailsWithoutTouchingTheListWhenTheFolderCannotBeMade)
+{
+    TemporaryLibrary temp;
+    temp.write("Presets/x.tesselpreset", presetText("kept"));
+    temp.library.rescanUserPresets();
+    // A file where the data folder should be makes the Presets folder impossible to create.
+    juce::TemporaryFile blocker;
+    blocker.getFile().replaceWithText("not a folder");
+    PresetLibrary blocked(blocker.getFile());
+    EXPECT_FALSE(blocked.saveUserPreset(named("new")));
+    EXPECT_TRUE(blocked.userPresets.empty());
+    blocker.getFile().deleteFile();
+}
+
+TEST(PresetLibraryUserFile, NamesFromTheFileNotTheFileNameAndNeverLeaveTheFolder)
+{
+    TemporaryLibrary temp;
+    temp.write("Presets/x.tesselpreset", presetText("y"));
+    temp.library.rescanUserPresets();
+    ASSERT_NE(temp.library.findByKey("user/y"), nullptr);
+    EXPECT_EQ(temp.library.userPresetFile("y"), temp.presets().getChildFile("y.tesselpreset"));
+
+    const char* hostile[] { "../../escape", "..\\..\\escape", "/etc/passwd", "sub/../../x", "..", "~", "~root",
+                            "C:\\Windows\\x", "a/b" };
+    for (const char* name : hostile)
+    {
+        const auto file = temp.library.userPresetFile(name);
+        EXPECT_EQ(file.getParentDirectory(), temp.presets()) << name;
+        EXPECT_TRUE(file.getFileName().endsWith(".tesselpreset")) << name;
+    }
+    EXPECT_EQ(temp.library.userPresetFile("a/b"), temp.presets().getChildFile("a-b.tesselpreset"));
+}
+
+TEST(PresetLibraryFactory, UnreadableDocumentsLeaveTheListEmpty)
+{
+    TemporaryLibrary temp;
+    for (const char* document : { "", "not json", R"({"presets": {}})", R"({"other": []})", R"([1, 2])" })
+    {
+        temp.library.factoryPresets.push_back(named("stale"));
+        temp.library.loadFactoryPresets(document);
+        EXPECT_TRUE(temp.library.factoryPresets.empty()) << document;
+    }
+    temp.library.loadFactoryPresets(std::string_view("\0{}", 3));
+    EXPECT_TRUE(temp.library.factoryPresets.empty());
+
+    temp.library.loadFactoryPresets(R"({ "presets": [ {"name": "B", "category": "Bass"}, 7,
+        {"name": "", "category": "Pad"}, {"name": "A", "category": "Pad"} ] })");
+    ASSERT_EQ(temp.library.factoryPresets.size(), 2u);
+    EXPECT_EQ(temp.library.factoryPresets[0].name, "B");
+    EXPECT_EQ(temp.library.factoryPresets[1].name, "A");
+}
+} // namespace
+} // namespace corvane
