@@ -1,0 +1,59 @@
+#pragma once
+
+#include "plugin/clap/ClapAbi.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace corvane::clap
+{
+// One parameter change the plug-in makes on its own (editor gesture, preset application),
+// waiting to reach the host as an output event.
+struct ParameterChange
+{
+    enum class Kind : uint16_t
+    {
+        gestureBegin,
+        value,
+        gestureEnd
+    };
+
+    Kind kind = Kind::value;
+    clap_id id = CLAP_INVALID_ID;
+    double value = 0.0; // plain value, for Kind::value
+};
+
+// A bounded lock-free queue of parameter changes: any thread may push, the one thread that
+// is inside process() or flush() pops. Push and pop never allocate or block.
+class ClapOutputQueue
+{
+public:
+    ClapOutputQueue();
+
+    // False when the queue is full; the change is then lost and overflowed() tells so.
+    bool push(const ParameterChange& change) noexcept;
+    bool pop(ParameterChange& change) noexcept;
+
+    // Writes every queued change to the host's output list, in queue order, at time 0.
+    void drainTo(const clap_output_events_t* out) noexcept;
+
+    // True once since the last call if a change was lost to a full queue.
+    bool takeOverflow() noexcept { return overflowFlag.exchange(false); }
+
+    // 56 parameters with a begin, value and end each fit many times over.
+    static constexpr uint32_t capacity = 4096;
+
+private:
+    struct Cell
+    {
+        std::atomic<uint32_t> sequence;
+        ParameterChange change;
+    };
+
+    std::array<Cell, capacity> cells;
+    alignas(64) std::atomic<uint32_t> writePosition { 0 };
+    alignas(64) std::atomic<uint32_t> readPosition { 0 };
+    std::atomic<bool> overflowFlag { false };
+};
+} // namespace corvane::clap

@@ -1,0 +1,220 @@
+#include "plugin/clap/ClapPlugin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace corvane::clap
+{
+namespace
+{
+// True on the thread that is inside process() or an active flush(): the host must not be
+// asked for a flush from there.
+thread_local bool insideAudioCallback = false;
+
+struct AudioCallbackScope
+{
+    explicit AudioCallbackScope(bool onAudioThread) noexcept : previous(insideAudioCallback)
+    {
+        insideAudioCallback = onAudioThread;
+    }
+    ~AudioCallbackScope() { insideAudioCallback = previous; }
+    bool previous;
+};
+
+int clampedBlockSize(uint32_t frames)
+{
+    return static_cast<int>(std::min<uint32_t>(frames, static_cast<uint32_t>(std::numeric_limits<int>::max())));
+}
+} // namespace
+
+void bindPluginCallbacks(clap_plugin_t& plugin); // ClapCallbacks.cpp
+
+ClapPlugin::ClapPlugin(const clap_plugin_descriptor_t* descriptor, const clap_host_t* h) : host(h)
+{
+    plugin = {};
+    plugin.desc = descriptor;
+    plugin.plugin_data = this;
+    bindPluginCallbacks(plugin);
+}
+
+// The members then go in reverse order: the processor before the message loop, and JUCE
+// itself last.
+ClapPlugin::~ClapPlugin()
+{
+    clapEditor.reset();
+    if (audioProcessor == nullptr)
+        return;
+    audioProcessor->removeListener(this);
+    if (active.load())
+        audioProcessor->releaseResources();
+}
+
+bool ClapPlugin::init()
+{
+    if (audioProcessor != nullptr)
+        return true;
+
+    juceLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    messageLoop = std::make_unique<ClapMessageLoop>(host);
+
+    audioProcessor.reset(createPluginFilter());
+    if (audioProcessor == nullptr)
+        return false;
+
+    if (host != nullptr && host->get_extension != nullptr)
+        hostParams = static_cast<const clap_host_params_t*>(host->get_extension(host, CLAP_EXT_PARAMS));
+
+    clapParameters = std::make_unique<ClapParameters>(*audioProcessor);
+    clapEditor = std::make_unique<ClapEditor>(*audioProcessor, host);
+    audioProcessor->addListener(this);
+    return true;
+}
+
+bool ClapPlugin::activate(double sampleRate, uint32_t, uint32_t maxFrames)
+{
+    if (audioProcessor == nullptr || !std::isfinite(sampleRate) || sampleRate <= 0.0 || maxFrames == 0)
+        return false;
+    const auto blockSize = clampedBlockSize(maxFrames);
+    audioProcessor->setRateAndBufferSizeDetails(sampleRate, blockSize);
+    audioProcessor->prepareToPlay(sampleRate, blockSize);
+    noteInput.clear();
+    active.store(true);
+    return true;
+}
+
+void ClapPlugin::deactivate()
+{
+    if (audioProcessor == nullptr || !active.exchange(false))
+        return;
+    audioProcessor->releaseResources();
+}
+
+bool ClapPlugin::startProcessing()
+{
+    processing.store(true);
+    return true;
+}
+
+void ClapPlugin::stopProcessing()
+{
+    processing.store(false);
+}
+
+void ClapPlugin::reset()
+{
+    if (audioProcessor != nullptr)
+        audioProcessor->reset();
+}
+
+clap_process_status ClapPlugin::process(const clap_process_t& block)
+{
+    const AudioCallbackScope audioCallback(true);
+
+    if (block.audio_outputs_count < 1 || block.audio_outputs == nullptr)
+        return CLAP_PROCESS_ERROR;
+    auto& output = block.audio_outputs[0];
+    if (output.data32 == nullptr || output.channel_count < 2)
+        return CLAP_PROCESS_ERROR;
+
+    // Parameter values apply before the block and notes land at their offsets, as in JUCE's
+    // VST3 client, so that both deliverables sound alike.
+    noteInput.clear();
+    handleInputEvents(block.in_events, block.frames_count, true);
+
+    juce::AudioBuffer<float> buffer(output.data32, 2, clampedBlockSize(block.frames_count));
+    audioProcessor->processBlock(buffer, noteInput.buffer());
+    for (uint32_t channel = 2; channel < output.channel_count; ++channel)
+        if (output.data32[channel] != nullptr)
+            std::fill_n(output.data32[channel], block.frames_count, 0.0f);
+    output.constant_mask = 0;
+
+    outputQueue.drainTo(block.out_events);
+    return CLAP_PROCESS_CONTINUE;
+}
+
+void ClapPlugin::flush(const clap_input_events_t* in, const clap_output_events_t* out)
+{
+    if (audioProcessor == nullptr)
+        return;
+    // An active plug-in is flushed on the audio thread, an inactive one on the main thread.
+    const AudioCallbackScope audioCallback(active.load());
+    handleInputEvents(in, 0, false);
+    outputQueue.drainTo(out);
+}
+
+void ClapPlugin::handleInputEvents(const clap_input_events_t* in, uint32_t frames, bool withNotes) noexcept
+{
+    if (in == nullptr || in->size == nullptr || in->get == nullptr)
+        return;
+    const auto count = in->size(in);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const auto* event = in->get(in, i);
+        if (event == nullptr || event->space_id != CLAP_CORE_EVENT_SPACE_ID)
+            continue;
+
+        if (event->type == CLAP_EVENT_PARAM_VALUE && event->size >= sizeof(clap_event_param_value_t))
+        {
+            const auto& change = *reinterpret_cast<const clap_event_param_value_t*>(event);
+            if (auto* parameter = clapParameters->find(change.param_id))
+                ClapParameters::applyHostValue(*parameter, change.value);
+        }
+        else if (withNotes)
+        {
+            noteInput.add(*event, frames);
+        }
+    }
+}
+
+void ClapPlugin::onMainThread()
+{
+    if (messageLoop != nullptr)
+        messageLoop->onMainThread();
+    if (rescanValuesWanted.exchange(false) && hostParams != nullptr && hostParams->rescan != nullptr)
+        hostParams->rescan(host, CLAP_PARAM_RESCAN_VALUES);
+}
+
+// ---- changes the plug-in makes on its own, on their way to the host
+
+void ClapPlugin::queueChange(const ParameterChange& change)
+{
+    if (change.id == CLAP_INVALID_ID)
+        return;
+
+    if (!outputQueue.push(change))
+    {
+        // The host missed some values; the cheapest way to make it right is a fresh read of
+        // all of them, which may only be asked for on the main thread.
+        rescanValuesWanted.store(true);
+        if (host != nullptr && host->request_callback != nullptr)
+            host->request_callback(host);
+    }
+
+    if (!processing.load() && !insideAudioCallback && hostParams != nullptr && hostParams->request_flush != nullptr)
+        hostParams->request_flush(host);
+}
+
+void ClapPlugin::audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue)
+{
+    if (ClapParameters::isApplyingHostChange())
+        return;
+    if (auto* parameter = clapParameters->at(static_cast<uint32_t>(index)))
+        queueChange({ ParameterChange::Kind::value, clapParameters->idAt(index),
+                      ClapParameters::toPlain(*parameter, newValue) });
+}
+
+void ClapPlugin::audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index)
+{
+    if (!ClapParameters::isApplyingHostChange())
+        queueChange({ ParameterChange::Kind::gestureBegin, clapParameters->idAt(index), 0.0 });
+}
+
+void ClapPlugin::audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index)
+{
+    if (!ClapParameters::isApplyingHostChange())
+        queueChange({ ParameterChange::Kind::gestureEnd, clapParameters->idAt(index), 0.0 });
+}
+} // namespace corvane::clap

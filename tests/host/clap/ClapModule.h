@@ -1,0 +1,10 @@
+#pragma once
+
+#include "plugin/clap/ClapAbi.h"
+
+namespace corvane::clap::testing
+{
+// The built "Corvane Tessel.clap", opened with dlopen and initialised once per test process,
+// as a host does. Its per-user data folder is redirected to a fresh temporary folder first.
+const clap_plugin_entry_t& loadedModule();
+} // namespace corvane::clap::testing
