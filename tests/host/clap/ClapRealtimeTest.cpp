@@ -1,0 +1,66 @@
+#include "tests/host/clap/ClapModule.h"
+#include "tests/host/clap/ClapPluginInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every heap allocation in this test program, the loaded module's included, passes through
+// these replacements; while counting is on, each one is counted.
+namespace
+{
+std::atomic<bool> counting { false };
+std::atomic<int> allocations { 0 };
+
+void* allocate(std::size_t size)
+{
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace corvane::clap;
+using namespace corvane::clap::testing;
+
+TEST(ClapRealtime, ProcessNeverAllocates)
+{
+    PluginInstance instance(loadedModule());
+    ASSERT_TRUE(instance.activate(48000.0, 512));
+
+    // Every kind of event a block can carry, including a wildcard note-off that fans out to
+    // every key of every channel.
+    InputEvents busy;
+    busy.noteOn(0, 60, 0.8)
+        .midi(3, 0x91, 64, 90)
+        .paramValue(10, parameterHash("cutoff"), 900.0)
+        .paramValue(20, parameterHash("o1_wave"), 1.0)
+        .midi(40, 0xB0, 1, 64)
+        .midi(50, 0xE0, 0, 80)
+        .noteOff(300, -1, -1)
+        .noteOn(400, 72, 0.5);
+    InputEvents otherValues;
+    otherValues.paramValue(0, parameterHash("cutoff"), 4000.0).paramValue(0, parameterHash("o1_wave"), 2.0);
+    OutputEvents out;
+
+    // The first blocks may settle what the first automation sets off.
+    for (int i = 0; i < 4; ++i)
+        instance.process(512, i % 2 == 0 ? busy : otherValues, &out);
+
+    counting = true;
+    for (int i = 0; i < 40; ++i)
+        instance.process(i % 3 == 0 ? 512 : 97, i % 2 == 0 ? busy : otherValues, &out);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
