@@ -1,0 +1,130 @@
+#include "tests/host/clap/ClapModule.h"
+#include "tests/host/clap/ClapPluginInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+using namespace corvane::clap;
+using namespace corvane::clap::testing;
+
+namespace
+{
+// A host window on the test's X display (Xvfb under CTest) to embed the editor in.
+class HostWindow
+{
+public:
+    HostWindow() : display(XOpenDisplay(nullptr))
+    {
+        if (display == nullptr)
+            return;
+        // Like every toolkit a host is built on, keep X protocol errors from ending the
+        // process: a bare virtual display lacks the window manager atoms JUCE asks about.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 2000, 1400, 0, 0, 0);
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+
+    ~HostWindow()
+    {
+        if (display == nullptr)
+            return;
+        XDestroyWindow(display, window);
+        XCloseDisplay(display);
+    }
+
+    std::vector<Window> children()
+    {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned int count = 0;
+        XSync(display, False);
+        XQueryTree(display, window, &root, &parent, &list, &count);
+        std::vector<Window> result(list, list + count);
+        if (list != nullptr)
+            XFree(list);
+        return result;
+    }
+
+    std::pair<unsigned, unsigned> size(Window child)
+    {
+        XWindowAttributes attributes {};
+        XGetWindowAttributes(display, child, &attributes);
+        return { static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height) };
+    }
+
+    Display* display;
+    Window window = 0;
+};
+} // namespace
+
+TEST(ClapGui, EditorEmbedsInTheHostWindowScalesAndGoesAway)
+{
+    HostWindow host;
+    ASSERT_NE(host.display, nullptr) << "needs an X display";
+
+    PluginInstance instance(loadedModule());
+    const auto& gui = *extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
+    uint32_t width = 0, height = 0;
+    EXPECT_FALSE(gui.get_size(instance.get(), &width, &height)) << "no size before the editor exists";
+
+    ASSERT_TRUE(gui.create(instance.get(), CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE(gui.create(instance.get(), CLAP_WINDOW_API_X11, false)) << "one editor per instance";
+    ASSERT_TRUE(gui.get_size(instance.get(), &width, &height));
+    ASSERT_GT(width, 0u);
+    ASSERT_GT(height, 0u);
+
+    ASSERT_TRUE(gui.set_scale(instance.get(), 1.5));
+    uint32_t scaledWidth = 0, scaledHeight = 0;
+    ASSERT_TRUE(gui.get_size(instance.get(), &scaledWidth, &scaledHeight));
+    EXPECT_NEAR(scaledWidth, width * 1.5, 1.0);
+    EXPECT_NEAR(scaledHeight, height * 1.5, 1.0);
+
+    clap_window_t parent {};
+    parent.api = CLAP_WINDOW_API_X11;
+    parent.x11 = host.window;
+    ASSERT_TRUE(gui.set_parent(instance.get(), &parent));
+    ASSERT_TRUE(gui.show(instance.get()));
+    instance.host().pump(200);
+
+    const auto embedded = host.children();
+    ASSERT_EQ(embedded.size(), 1u);
+    const auto [shownWidth, shownHeight] = host.size(embedded[0]);
+    EXPECT_EQ(shownWidth, scaledWidth);
+    EXPECT_EQ(shownHeight, scaledHeight);
+
+    EXPECT_TRUE(gui.hide(instance.get()));
+    gui.destroy(instance.get());
+    instance.host().pump(100);
+    EXPECT_TRUE(host.children().empty());
+}
+
+TEST(ClapGui, ResizeHintsFollowTheEditor)
+{
+    HostWindow host;
+    ASSERT_NE(host.display, nullptr) << "needs an X display";
+
+    PluginInstance instance(loadedModule());
+    const auto& gui = *extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
+    ASSERT_TRUE(gui.create(instance.get(), CLAP_WINDOW_API_X11, false));
+
+    clap_gui_resize_hints_t hints {};
+    const bool resizable = gui.can_resize(instance.get());
+    EXPECT_EQ(gui.get_resize_hints(instance.get(), &hints), resizable);
+
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui.get_size(instance.get(), &width, &height));
+    uint32_t askedWidth = width * 2, askedHeight = height + 7;
+    ASSERT_TRUE(gui.adjust_size(instance.get(), &askedWidth, &askedHeight));
+    if (!resizable)
+    {
+        EXPECT_EQ(askedWidth, width);
+        EXPECT_EQ(askedHeight, height);
+    }
+    else if (hints.preserve_aspect_ratio)
+    {
+        EXPECT_NEAR(static_cast<double>(askedWidth) / askedHeight,
+                    static_cast<double>(hints.aspect_ratio_width) / hints.aspect_ratio_height, 0.01);
+    }
+    gui.destroy(instance.get());
+}
