@@ -131,6 +131,7 @@ clap_process_status ClapPlugin::process(const clap_process_t& block)
             std::fill_n(output.data32[channel], block.frames_count, 0.0f);
     output.constant_mask = 0;
 
+    flushRequested.store(false);
     outputQueue.drainTo(block.out_events);
     return CLAP_PROCESS_CONTINUE;
 }
@@ -142,6 +143,7 @@ void ClapPlugin::flush(const clap_input_events_t* in, const clap_output_events_t
     // An active plug-in is flushed on the audio thread, an inactive one on the main thread.
     const AudioCallbackScope audioCallback(active.load());
     handleInputEvents(in, 0, false);
+    flushRequested.store(false);
     outputQueue.drainTo(out);
 }
 
@@ -193,7 +195,8 @@ void ClapPlugin::queueChange(const ParameterChange& change)
             host->request_callback(host);
     }
 
-    if (!processing.load() && !insideAudioCallback && hostParams != nullptr && hostParams->request_flush != nullptr)
+    if (!processing.load() && !insideAudioCallback && hostParams != nullptr && hostParams->request_flush != nullptr
+        && !flushRequested.exchange(true))
         hostParams->request_flush(host);
 }
 

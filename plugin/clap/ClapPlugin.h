@@ -97,5 +97,6 @@ private:
     std::atomic<bool> active { false };
     std::atomic<bool> processing { false };
     std::atomic<bool> rescanValuesWanted { false };
+    std::atomic<bool> flushRequested { false }; // one request covers every change until the next drain
 };
 } // namespace corvane::clap

@@ -2,6 +2,7 @@
 // act as the editor does and watch what reaches the host.
 
 #include "plugin/clap/ClapPlugin.h"
+#include "processor/CorvaneTesselProcessor.h"
 #include "tests/host/clap/ClapPluginInstance.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST_F(ClapOutputEvents, EditorGesturesReachAnIdleHostThroughARequestedFlush)
 {
     turn("o1_wave", 1.0f);
     turn("master", 0.5f);
-    EXPECT_GE(instance.host().flushRequests, 1);
+    EXPECT_EQ(instance.host().flushRequests, 1);
 
     const auto events = flush();
     ASSERT_EQ(events.size(), 6u);
@@ -79,6 +80,9 @@ TEST_F(ClapOutputEvents, EditorGesturesReachAnIdleHostThroughARequestedFlush)
         EXPECT_EQ(event.time, 0u);
 
     EXPECT_TRUE(flush().empty()) << "each change reaches the host once";
+
+    turn("master", 0.25f);
+    EXPECT_EQ(instance.host().flushRequests, 2) << "a change after the flush asks again";
 }
 
 TEST_F(ClapOutputEvents, WhileProcessingChangesGoOutWithTheNextBlock)
