@@ -11,15 +11,16 @@ namespace
 {
 void fillControls(SynthEngine& engine, int m)
 {
-    // Smoother k feeds control buffer k. A settled smoother steps by exactly zero, so its buffer
-    // is a constant; the moving ones step side by side, each with its own recursion.
+    // Smoother k feeds control buffer k. A smoother whose step leaves it unchanged (settled on
+    // its target, or closer than a rounding step can bring it) stays so: its buffer is a constant.
+    // The moving ones step side by side, each with its own recursion.
     float current[numControlSmoothers], target[numControlSmoothers], coefficient[numControlSmoothers];
     int moving[numControlSmoothers];
     int numMoving = 0;
     for (int k = 0; k < numControlSmoothers; ++k)
     {
         const Smoother& s = engine.controlSmoothers[k];
-        if (s.current == s.target)
+        if (s.current + (s.target - s.current) * s.coefficient == s.current)
         {
             std::fill_n(engine.controls[k], m, s.current);
             continue;
