@@ -1,7 +1,6 @@
 #include "gui/Segmented.h"
 
 #include "gui/ThemePainting.h"
-#include "gui/Typefaces.h"
 
 #include <algorithm>
 
@@ -48,18 +47,7 @@ void Segmented::paint(juce::Graphics& g)
         const float x = static_cast<float>(i) * (s + 3.0f);
         drawPillBackground(g, { x, 0.0f, s, h }, selected, accent, false);
         drawLed(g, x + s / 2.0f, 6.5f, selected, accent);
-
-        const juce::Rectangle<float> textArea(x, 9.0f, s, std::max(h - 9.0f, 0.0f));
-        if (selected)
-        {
-            g.setColour(toColour(lighten(accent, 0.3f)));
-            g.setFont(font(10.0f, Face::Bold));
-            g.drawText(labels[i], textArea, juce::Justification::centred, false);
-        }
-        else
-        {
-            drawShadowedText(g, labels[i], textArea, 10.0f, Face::Bold, palette.text);
-        }
+        drawChoiceLabel(g, labels[i], { x, 9.0f, s, std::max(h - 9.0f, 0.0f) }, selected, accent);
     }
 }
 } // namespace corvane::gui

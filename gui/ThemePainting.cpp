@@ -78,6 +78,19 @@ void drawShadowedText(juce::Graphics& g, const juce::String& text, const juce::R
     g.drawText(text, area, juce::Justification::centred, false);
 }
 
+void drawChoiceLabel(juce::Graphics& g, const juce::String& text, const juce::Rectangle<float>& area, bool selected,
+                     const Rgb& accent)
+{
+    if (!selected)
+    {
+        drawShadowedText(g, text, area, 10.0f, Face::Bold, palette.text);
+        return;
+    }
+    g.setColour(toColour(lighten(accent, 0.3f)));
+    g.setFont(font(10.0f, Face::Bold));
+    g.drawText(text, area, juce::Justification::centred, false);
+}
+
 void drawPanel(juce::Graphics& g, const juce::Rectangle<float>& area)
 {
     constexpr float corner = 3.0f;

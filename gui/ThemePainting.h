@@ -27,6 +27,11 @@ void drawLed(juce::Graphics& g, float cx, float cy, bool lit, const Rgb& accent)
 void drawShadowedText(juce::Graphics& g, const juce::String& text, const juce::Rectangle<float>& area, float size,
                       int face, const Rgb& colour);
 
+// The label of a segment or chip: the lightened accent without shadow when selected, otherwise
+// the text colour over its shadow.
+void drawChoiceLabel(juce::Graphics& g, const juce::String& text, const juce::Rectangle<float>& area, bool selected,
+                     const Rgb& accent);
+
 // The dark rounded panel behind the browser's parts and the display headers.
 void drawPanel(juce::Graphics& g, const juce::Rectangle<float>& area);
 

@@ -1,7 +1,6 @@
 #include "gui/ToggleChip.h"
 
 #include "gui/ThemePainting.h"
-#include "gui/Typefaces.h"
 
 #include <algorithm>
 
@@ -35,17 +34,6 @@ void ToggleChip::paint(juce::Graphics& g)
 
     drawPillBackground(g, { 0.0f, 0.0f, w, h }, on, accent, false);
     drawLed(g, 9.0f, h / 2.0f, on, accent);
-
-    const juce::Rectangle<float> textArea(12.0f, 0.0f, std::max(w - 12.0f, 0.0f), h);
-    if (on)
-    {
-        g.setColour(toColour(lighten(accent, 0.3f)));
-        g.setFont(font(10.0f, Face::Bold));
-        g.drawText(label, textArea, juce::Justification::centred, false);
-    }
-    else
-    {
-        drawShadowedText(g, label, textArea, 10.0f, Face::Bold, palette.text);
-    }
+    drawChoiceLabel(g, label, { 12.0f, 0.0f, std::max(w - 12.0f, 0.0f), h }, on, accent);
 }
 } // namespace corvane::gui

@@ -193,3 +193,24 @@ TEST(PillButton, PaintsTheGreyBodyAndTheLabelInThePickedColour)
     EXPECT_EQ(repaints.count, 1) << "setText repaints every time";
     EXPECT_EQ(pill.getTitle(), "PRESETS");
 }
+
+TEST(SectionFrame, FramesAndTilesNarrowerThanTheirInsetsPaintWithoutTitles)
+{
+    ThemeSource theme;
+    SectionFrame frame(theme);
+    frame.setHeading("FILTER", Role::Filter);
+    NavTile tile("FILTER", "LP 24", theme, Role::Filter, nullptr);
+    for (juce::Component* c : { static_cast<juce::Component*>(&frame), static_cast<juce::Component*>(&tile) })
+    {
+        c->setSize(20, 8);
+        juce::Image image(juce::Image::ARGB, 20, 8, true);
+        RecordingRenderer renderer(image);
+        juce::Graphics g(renderer);
+        c->paint(g);
+        for (const auto& op : renderer.ops)
+        {
+            EXPECT_NE(op.kind, RecordingRenderer::Kind::Glyph) << "a title area of negative width shows nothing";
+            EXPECT_GE(op.bounds.getWidth(), 0.0f);
+        }
+    }
+}

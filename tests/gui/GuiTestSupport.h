@@ -92,6 +92,14 @@ private:
     void record(Kind kind, juce::Rectangle<float> bounds);
 };
 
+// Widgets bound to a processor's parameters, with what the host sees of them logged.
+struct WidgetTest : ::testing::Test
+{
+    ProcessorFixture fixture;
+    ThemeSource theme;
+    GestureLog log { *fixture.processor };
+};
+
 // Mouse events as JUCE delivers them to a component.
 juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods,
                             int clicks = 1);

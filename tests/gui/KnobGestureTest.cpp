@@ -10,12 +10,8 @@ namespace
 {
 // A knob on a continuous parameter whose normalised and plain values coincide (resonance, 0..1),
 // with every host notification logged from the given start value on.
-struct KnobFixture : ::testing::Test
+struct KnobFixture : WidgetTest
 {
-    ProcessorFixture fixture;
-    ThemeSource theme;
-    GestureLog log { *fixture.processor };
-
     std::unique_ptr<Knob> knobOn(const char* id, float startValue)
     {
         fixture.parameter(id).setValueNotifyingHost(startValue);

@@ -10,10 +10,8 @@ using namespace corvane::gui::testing;
 namespace
 {
 // A 62 x 79 page knob: body centre (31, 38.5039), arc radius 18.75, pointer from 5.85 to 11.5 out.
-struct KnobPaint : ::testing::Test
+struct KnobPaint : WidgetTest
 {
-    ProcessorFixture fixture;
-    ThemeSource theme;
     const juce::Colour grey { 0xff404040 };
 
     std::unique_ptr<Knob> knob(Role role, float value)

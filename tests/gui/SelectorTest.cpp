@@ -10,12 +10,8 @@ using namespace corvane::gui::testing;
 
 namespace
 {
-struct Selectors : ::testing::Test
+struct Selectors : WidgetTest
 {
-    ProcessorFixture fixture;
-    ThemeSource theme;
-    GestureLog log { *fixture.processor };
-
     std::unique_ptr<Segmented> lfoShapes(int width)
     {
         auto s = std::make_unique<Segmented>(fixture.typed<juce::AudioParameterChoice>("lfo_wave"), theme, Role::Lfo,
