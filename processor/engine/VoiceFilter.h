@@ -3,16 +3,94 @@
 #include "processor/engine/Voice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace corvane
 {
-// A Pade approximation of tanh on -3..3 that reaches exactly 1 at 3; odd and monotonic.
+enum FilterType : int32_t
+{
+    filterLadder,
+    filterLowpass12,
+    filterBandpass12,
+    filterHighpass12
+};
+
+// A Pade approximation of tanh on -3..3 that reaches exactly 1 at 3; odd and monotonic. The clamp
+// compiles to min/max: a branch on |u| >= 3 would be mispredicted all the time on driven noise.
 inline float saturate(float u)
 {
     u = std::clamp(u, -3.0f, 3.0f);
     const float u2 = u * u;
     return u * (27.0f + u2) / (27.0f + 9.0f * u2);
+}
+
+// The ladder's coefficients depend on g alone, so the voice computes them once per control step.
+struct LadderCoefficients
+{
+    float G = 0.0f, G2 = 0.0f, G3 = 0.0f, G4 = 0.0f;
+    float onePlusG = 1.0f;
+};
+
+inline LadderCoefficients ladderCoefficients(float g)
+{
+    LadderCoefficients c;
+    c.onePlusG = 1.0f + g;
+    c.G = g / c.onePlusG;
+    c.G2 = c.G * c.G;
+    c.G3 = c.G2 * c.G;
+    c.G4 = c.G2 * c.G2;
+    return c;
+}
+
+// One sample of the four-pole ladder before the output is scaled back by 1 / sqrt(drive).
+// The input gain 1 + k/2 makes up for the pass-band loss that feedback causes.
+inline float ladderSample(FilterState& s, float x, float resonance, float drive, const LadderCoefficients& c)
+{
+    const float k = 4.0f * resonance;
+    const float driven = (1.0f + 0.5f * k) * x * drive;
+    const float denominator = 1.0f + k * c.G4;
+    const float predicted = (c.G3 * s.s0 + c.G2 * s.s1 + c.G * s.s2 + s.s3) / c.onePlusG;
+    const float u = saturate((driven - k * predicted) / denominator);
+
+    const float v0 = (u - s.s0) * c.G;
+    const float y0 = s.s0 + v0;
+    s.s0 = y0 + v0;
+    const float v1 = (y0 - s.s1) * c.G;
+    const float y1 = s.s1 + v1;
+    s.s1 = y1 + v1;
+    const float v2 = (y1 - s.s2) * c.G;
+    const float y2 = s.s2 + v2;
+    s.s2 = y2 + v2;
+    const float v3 = (y2 - s.s3) * c.G;
+    const float y3 = s.s3 + v3;
+    s.s3 = y3 + v3;
+    return y3;
+}
+
+// One sample of the state-variable filter. The types share the integrators, so switching type
+// continues from the same state.
+inline float stateVariableSample(FilterState& s, int32_t type, float x, float g, float resonance, float drive,
+                                 float rootDrive)
+{
+    const float input = saturate(x * drive) / rootDrive;
+    const float k = 2.0f - 1.96f * resonance;
+    const float a1 = 1.0f / (1.0f + g * (g + k));
+    const float a2 = g * a1;
+    const float a3 = g * a2;
+
+    const float delta = input - s.ic2;
+    const float band = a1 * s.ic1 + a2 * delta;
+    const float low = s.ic2 + a2 * s.ic1 + a3 * delta;
+    s.ic1 = 2.0f * band - s.ic1;
+    s.ic2 = 2.0f * low - s.ic2;
+
+    switch (type)
+    {
+        case filterBandpass12: return k * band; // unity gain at the centre frequency
+        case filterHighpass12: return input - k * band - low;
+        default: return low;
+    }
 }
 
 // One sample of the voice filter: type 0 the ladder low-pass, 1/2/3 the state-variable low-,

@@ -1,0 +1,90 @@
+#include "processor/engine/Oscillators.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace corvane
+{
+namespace
+{
+constexpr float pi = 3.14159265358979323846f;
+constexpr float sqrtTwo = 1.41421356237309504880f;
+
+template <int32_t Wave, int Lanes>
+void runOscillator(const UnisonOscillator& unison, float* phase, const float* increment, float pulseWidth,
+                   const float* level, int length, float* left, float* right)
+{
+    for (int j = 0; j < length; ++j)
+    {
+        const StereoSample o = unisonLanes<Wave, Lanes>(phase, increment, unison.gainLeft, unison.gainRight, pulseWidth);
+        left[j] += o.left * level[j];
+        right[j] += o.right * level[j];
+    }
+}
+
+void runSilence(const UnisonOscillator&, float*, const float*, float, const float*, int, float*, float*)
+{
+}
+
+template <int32_t Wave, int... Lanes>
+constexpr std::array<OscillatorRun, maxUnison> runsForWave(std::integer_sequence<int, Lanes...>)
+{
+    return { &runOscillator<Wave, Lanes + 1>... };
+}
+
+constexpr auto laneSequence = std::make_integer_sequence<int, maxUnison> {};
+constexpr std::array<std::array<OscillatorRun, maxUnison>, 4> oscillatorRuns {
+    runsForWave<waveSaw>(laneSequence), runsForWave<waveSquare>(laneSequence),
+    runsForWave<waveTriangle>(laneSequence), runsForWave<waveSine>(laneSequence)
+};
+} // namespace
+
+OscillatorRun oscillatorRun(int32_t wave, int32_t count)
+{
+    if (wave < waveSaw || wave > waveSine)
+        return &runSilence;
+    return oscillatorRuns[static_cast<size_t>(wave)][static_cast<size_t>(std::clamp(count, 1, maxUnison) - 1)];
+}
+
+StereoSample oscillatorSample(UnisonOscillator& unison, int32_t wave, float pulseWidth)
+{
+    StereoSample out;
+    const float one = 1.0f;
+    oscillatorRun(wave, unison.count)(unison, unison.phase, unison.increment, pulseWidth, &one, 1, &out.left, &out.right);
+    return out;
+}
+
+void setUnisonTable(UnisonOscillator& unison, const OscParams& osc)
+{
+    const int32_t n = std::clamp(osc.unison, int32_t { 1 }, int32_t { maxUnison });
+    unison.count = n;
+    if (n == 1)
+    {
+        unison.ratio[0] = 1.0f;
+        unison.gainLeft[0] = centreGain;
+        unison.gainRight[0] = centreGain;
+    }
+    else
+    {
+        // sqrt(2) / sqrt(n) keeps the sum of n centred copies at unity power.
+        const float s = 1.0f / std::sqrt(static_cast<float>(n));
+        for (int32_t i = 0; i < n; ++i)
+        {
+            // Detune is the full span: the outer copies sit at +-detune / 2 cents.
+            const float x = 2.0f * static_cast<float>(i) / static_cast<float>(n - 1) - 1.0f;
+            unison.ratio[i] = std::exp2(osc.detune * x * 0.5f / 1200.0f);
+            const float angle = (osc.spread * x + 1.0f) * pi / 4.0f;
+            unison.gainLeft[i] = std::cos(angle) * sqrtTwo * s;
+            unison.gainRight[i] = std::sin(angle) * sqrtTwo * s;
+        }
+    }
+}
+
+void initUnisonPhases(float (&phases)[maxUnison], uint32_t& randomState, int32_t unison)
+{
+    // Always eight draws when unison is on, so the generator's path does not depend on the count.
+    for (float& phase : phases)
+        phase = unison > 1 ? randomUnit(randomState) : 0.0f;
+}
+} // namespace corvane

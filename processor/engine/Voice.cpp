@@ -1,0 +1,273 @@
+#include "processor/engine/Voice.h"
+
+#include "processor/engine/Envelope.h"
+#include "processor/engine/Oscillators.h"
+#include "processor/engine/VoiceFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace corvane
+{
+namespace
+{
+// Pitch, LFO and filter coefficient are recomputed every this many oversampled samples.
+constexpr int controlInterval = 4;
+constexpr int maxControlSteps = controlBufferSize / controlInterval;
+constexpr float pi = 3.14159265358979323846f;
+constexpr float sourceThreshold = 0.00001f;
+constexpr float lowestCutoff = 10.0f;
+
+float noteToFrequency(float note)
+{
+    return 440.0f * std::exp2((note - 69.0f) / 12.0f);
+}
+
+// A source plays when its level is audible at either end of the sub-block.
+bool sourceOn(const float* level, int count)
+{
+    return level[0] > sourceThreshold || level[count - 1] > sourceThreshold;
+}
+
+// Pitch glides once per control step; its per-step factor is four samples of the glide.
+float glideStepFactor(float glideSeconds, float rate)
+{
+    const float c = glideSeconds > 0.001f ? 1.0f - std::exp(-1.0f / (glideSeconds * rate * 0.25f)) : 1.0f;
+    const float rest = 1.0f - c;
+    return 1.0f - rest * rest * rest * rest;
+}
+
+// increment[k] = min(0.49, ratio[k] * f / rate). All eight copies are computed, being one or two
+// vector operations either way; only the copies in use are ever read.
+void unisonIncrements(const UnisonOscillator& osc, float frequency, float rate, float* increment)
+{
+    for (int k = 0; k < maxUnison; ++k)
+        increment[k] = std::min(0.49f, osc.ratio[k] * frequency / rate);
+}
+
+// What one control step fixes for its four samples.
+struct ControlStep
+{
+    alignas(16) float increment1[maxUnison];
+    alignas(16) float increment2[maxUnison];
+    float pulseWidth1 = 0.5f, pulseWidth2 = 0.5f;
+    float subIncrement = 0.0f;
+    float g = 0.0f;
+    LadderCoefficients ladder;
+};
+
+// What the set-up of a call fixes for all of its samples.
+struct VoiceConstants
+{
+    float osc1Offset, osc2Offset, filterOffset;
+    float lfoStep, highestCutoff, glideFactor, voiceGain;
+    bool osc1On, osc2On, subOn, noiseOn;
+    OscillatorRun osc1Run, osc2Run;
+};
+
+float voiceLfoValue(SynthVoice& voice, const SynthParams& params, const ControlBuffers& controls, float lfoStep, int i)
+{
+    if (!params.lfoRetrigger)
+        return controls[controlGlobalLfo][i];
+    const float value = lfoShapeValue(params.lfoShape, voice.lfoPhase, voice.lfoHeld);
+    voice.lfoPhase += lfoStep;
+    if (voice.lfoPhase >= 1.0f)
+    {
+        voice.lfoHeld = 2.0f * randomUnit(voice.randomState) - 1.0f;
+        voice.lfoPhase -= 1.0f;
+    }
+    return value;
+}
+
+void computeControlStep(SynthVoice& voice, float filterEnvLevel, const SynthParams& params, const ControlBuffers& controls, float rate,
+                        const VoiceConstants& k, int i, ControlStep& step)
+{
+    voice.currentPitch = voice.currentPitch + (voice.targetPitch - voice.currentPitch) * k.glideFactor;
+    const float lfo = voiceLfoValue(voice, params, controls, k.lfoStep, i);
+
+    // The mod wheel adds up to half a semitone of vibrato depth.
+    const float pitch = voice.currentPitch + controls[controlBend][i]
+                        + (0.5f * controls[controlModWheel][i] + params.lfoToPitch) * lfo;
+    const float f1 = noteToFrequency(pitch + k.osc1Offset);
+    const float f2 = noteToFrequency(pitch + k.osc2Offset);
+    unisonIncrements(voice.osc1, f1, rate, step.increment1);
+    unisonIncrements(voice.osc2, f2, rate, step.increment2);
+    // The sub sits one octave below oscillator 1, with all of its tuning.
+    step.subIncrement = 0.5f * f1 / rate;
+
+    step.pulseWidth1 = std::clamp(controls[controlOsc1PulseWidth][i] + params.lfoToPulseWidth * lfo, 0.05f, 0.95f);
+    step.pulseWidth2 = std::clamp(controls[controlOsc2PulseWidth][i] + params.lfoToPulseWidth * lfo, 0.05f, 0.95f);
+
+    const float cutoffNote = controls[controlCutoffNote][i] + k.filterOffset
+                             + filterEnvLevel * params.filterEnvAmount + lfo * params.lfoToCutoff;
+    const float fc = noteToFrequency(cutoffNote);
+    const float limited = fc > k.highestCutoff ? k.highestCutoff : std::max(lowestCutoff, fc);
+    step.g = std::tan(pi * limited / rate);
+    step.ladder = ladderCoefficients(step.g);
+}
+
+VoiceConstants voiceConstants(const SynthVoice& voice, const SynthParams& params, const ControlBuffers& controls,
+                              float rate, int count)
+{
+    const auto oscOffset = [](const OscParams& osc) {
+        return 12.0f * static_cast<float>(osc.octave) + static_cast<float>(osc.semitone) + 0.01f * osc.fine;
+    };
+    VoiceConstants k {};
+    k.osc1Offset = oscOffset(params.osc1);
+    k.osc2Offset = oscOffset(params.osc2);
+    // Key tracking follows the played note, not the gliding pitch.
+    k.filterOffset = params.keyTrack * (static_cast<float>(voice.note) - 60.0f) + params.velocityToCutoff * voice.velocity;
+    k.lfoStep = 4.0f * params.lfoRate / rate;
+    k.highestCutoff = 0.45f * rate;
+    k.glideFactor = glideStepFactor(params.glide, rate);
+    k.voiceGain = 0.35f * (1.0f - params.velocityToAmp + params.velocityToAmp * voice.velocity);
+    k.osc1On = sourceOn(controls[controlOsc1Level], count);
+    k.osc2On = sourceOn(controls[controlOsc2Level], count);
+    k.subOn = sourceOn(controls[controlSubLevel], count);
+    k.noiseOn = sourceOn(controls[controlNoiseLevel], count);
+    k.osc1Run = oscillatorRun(params.osc1.wave, voice.osc1.count);
+    k.osc2Run = oscillatorRun(params.osc2.wave, voice.osc2.count);
+    return k;
+}
+
+// The state a call carries from sample to sample, held locally so that it stays in registers:
+// the output buffers could alias the voice record as far as the compiler knows.
+struct RunningVoice
+{
+    alignas(16) float phase1[maxUnison];
+    alignas(16) float phase2[maxUnison];
+    float subPhase;
+    Envelope ampEnv, filterEnv;
+
+    explicit RunningVoice(const SynthVoice& voice)
+        : subPhase(voice.subPhase), ampEnv(voice.ampEnv), filterEnv(voice.filterEnv)
+    {
+        std::copy(voice.osc1.phase, voice.osc1.phase + maxUnison, phase1);
+        std::copy(voice.osc2.phase, voice.osc2.phase + maxUnison, phase2);
+    }
+
+    void storeInto(SynthVoice& voice) const
+    {
+        std::copy(phase1, phase1 + maxUnison, voice.osc1.phase);
+        std::copy(phase2, phase2 + maxUnison, voice.osc2.phase);
+        voice.subPhase = subPhase;
+        voice.ampEnv = ampEnv;
+        voice.filterEnv = filterEnv;
+    }
+};
+
+// The parts of one control step's samples that do not depend on the audio: the noise (drawn
+// after the step's LFO draw, as both use the voice's generator) and both envelopes.
+struct StepSignals
+{
+    float noise[controlInterval];
+    float amp[controlInterval];
+};
+
+void advanceSignals(SynthVoice& voice, RunningVoice& run, const ControlBuffers& controls, const VoiceConstants& k,
+                    int i0, int length, StepSignals& signals)
+{
+    for (int j = 0; j < length; ++j)
+    {
+        signals.noise[j] = k.noiseOn ? 0.5f * (2.0f * randomUnit(voice.randomState) - 1.0f)
+                                           * controls[controlNoiseLevel][i0 + j]
+                                     : 0.0f;
+        stepEnvelope(run.filterEnv);
+        stepEnvelope(run.ampEnv);
+        signals.amp[j] = run.ampEnv.level;
+    }
+}
+
+// One oversampled sample at index i of the control step `step`.
+inline void renderSample(const SynthVoice& voice, RunningVoice& run, FilterState& filterLeft, FilterState& filterRight,
+                         const ControlStep& step, const SynthParams& params, const ControlBuffers& controls,
+                         const VoiceConstants& k, int i, float noise, float a, float* outLeft, float* outRight)
+{
+    float left = 0.0f, right = 0.0f;
+    if (k.osc1On)
+        k.osc1Run(voice.osc1, run.phase1, step.increment1, step.pulseWidth1, controls[controlOsc1Level] + i, 1, &left,
+                  &right);
+    if (k.osc2On)
+        k.osc2Run(voice.osc2, run.phase2, step.increment2, step.pulseWidth2, controls[controlOsc2Level] + i, 1, &left,
+                  &right);
+
+    // Sub and noise are mono and feed both channels' filters.
+    float mono = k.subOn ? parabolicSine(run.subPhase) * controls[controlSubLevel][i] : 0.0f;
+    run.subPhase += step.subIncrement;
+    if (run.subPhase > 1.0f)
+        run.subPhase -= 1.0f;
+    if (k.noiseOn)
+        mono = mono + noise;
+
+    const float resonance = controls[controlResonance][i];
+    const float drive = controls[controlDriveGain][i];
+    const float rootDrive = std::sqrt(drive);
+    float yl, yr;
+    if (params.filterType == filterLadder)
+    {
+        yl = ladderSample(filterLeft, left + mono, resonance, drive, step.ladder) / rootDrive;
+        yr = ladderSample(filterRight, right + mono, resonance, drive, step.ladder) / rootDrive;
+    }
+    else
+    {
+        yl = stateVariableSample(filterLeft, params.filterType, left + mono, step.g, resonance, drive, rootDrive);
+        yr = stateVariableSample(filterRight, params.filterType, right + mono, step.g, resonance, drive, rootDrive);
+    }
+    outLeft[i] += yl * a * k.voiceGain;
+    outRight[i] += yr * a * k.voiceGain;
+}
+} // namespace
+
+void renderVoice(SynthVoice& voice, const SynthParams& params, const ControlBuffers& controls, float rate,
+                 float* outLeft, float* outRight, int count)
+{
+    count = std::clamp(count, 0, controlBufferSize);
+    if (count > 0)
+    {
+        setUnisonTable(voice.osc1, params.osc1);
+        setUnisonTable(voice.osc2, params.osc2);
+        prepareEnvelope(voice.ampEnv, params.ampEnv, rate);
+        prepareEnvelope(voice.filterEnv, params.filterEnv, rate);
+        const VoiceConstants k = voiceConstants(voice, params, controls, rate, count);
+
+        // The ladder's feedback makes every sample wait for the previous one. The work that does
+        // not depend on it is laid out so the processor can do it during that wait: each sample's
+        // oscillators come right after the previous sample's filter, and the control step (whose
+        // exponentials and tangent take longer than a sample) is computed one step ahead, with the
+        // envelopes and the noise run ahead by the four samples it needs.
+        RunningVoice run(voice);
+        FilterState filterLeft = voice.filterLeft, filterRight = voice.filterRight;
+        ControlStep steps[2];
+        ControlStep* step = &steps[0];
+        ControlStep* next = &steps[1];
+        computeControlStep(voice, run.filterEnv.level, params, controls, rate, k, 0, *step);
+        for (int i0 = 0; i0 < count; i0 += controlInterval)
+        {
+            const int length = std::min(controlInterval, count - i0);
+            StepSignals signals;
+            advanceSignals(voice, run, controls, k, i0, length, signals);
+            if (i0 + controlInterval < count)
+                computeControlStep(voice, run.filterEnv.level, params, controls, rate, k, i0 + controlInterval, *next);
+            for (int j = 0; j < length; ++j)
+                renderSample(voice, run, filterLeft, filterRight, *step, params, controls, k, i0 + j,
+                             signals.noise[j], signals.amp[j], outLeft, outRight);
+            if (i0 + controlInterval < count)
+                std::swap(step, next);
+        }
+        run.storeInto(voice);
+        voice.filterLeft = filterLeft;
+        voice.filterRight = filterRight;
+        std::copy(step->increment1, step->increment1 + voice.osc1.count, voice.osc1.increment);
+        std::copy(step->increment2, step->increment2 + voice.osc2.count, voice.osc2.increment);
+    }
+
+    // A finished release ends the voice at the end of its sub-block.
+    if (voice.ampEnv.stage == stageIdle)
+    {
+        voice.active = false;
+        voice.gate = false;
+        voice.sustained = false;
+    }
+}
+} // namespace corvane
