@@ -1,0 +1,187 @@
+#include "EngineTestSupport.h"
+
+#include "processor/engine/Effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace corvane
+{
+namespace
+{
+// An engine whose effect smoothers sit still at the given values, with no voices sounding.
+std::unique_ptr<SynthEngine> effectsEngine(float chorusMix, float delayMix, float delaySamples, float reverbMix)
+{
+    auto engine = testing::engineAt(48000.0);
+    const float values[numEffectSmoothers] { 1.0f, chorusMix, delayMix, delaySamples, reverbMix, 1.0f };
+    for (int k = 0; k < numEffectSmoothers; ++k)
+        engine->effectSmoothers[k].current = engine->effectSmoothers[k].target = values[k];
+    return engine;
+}
+
+// Runs the effects over an input in chunks as the renderer does, returning the output.
+void runEffects(SynthEngine& engine, std::vector<float>& left, std::vector<float>& right)
+{
+    for (size_t start = 0; start < left.size(); start += maxSubBlock)
+    {
+        const int n = static_cast<int>(std::min<size_t>(maxSubBlock, left.size() - start));
+        applyEffects(engine, left.data() + start, right.data() + start, n);
+    }
+}
+
+double sum(const std::vector<float>& x, size_t from, size_t to)
+{
+    double s = 0.0;
+    for (size_t i = from; i < to; ++i)
+        s += x[i];
+    return s;
+}
+
+TEST(SoftClip, LeavesTheBodyAloneAndBendsPeaksBelowOne)
+{
+    const struct
+    {
+        float in, out;
+    } cases[] { { 0.0f, 0.0f },     { 0.5f, 0.5f },   { 0.85f, 0.85f },   { -0.85f, -0.85f },
+                { 1.0f, 0.96667f }, { -1.0f, -0.96667f }, { 1.3f, 1.0f }, { 7.0f, 1.0f }, { -40.0f, -1.0f } };
+    for (const auto& c : cases)
+        EXPECT_NEAR(softClip(c.in), c.out, 1e-5f) << c.in;
+    EXPECT_EQ(softClip(1.3f), 1.0f);
+    EXPECT_EQ(softClip(-2.0f), -1.0f);
+    EXPECT_NEAR(softClip(0.8500001f), 0.85f, 1e-6f); // continuous at the knee
+    float previous = 0.0f;
+    for (float x = 0.0f; x < 2.0f; x += 0.001f)
+    {
+        EXPECT_GE(softClip(x), previous) << x;
+        previous = softClip(x);
+    }
+}
+
+TEST(CubicRead, InterpolatesBetweenStoredSamplesFromTheWritePosition)
+{
+    DelayLine line;
+    line.samples.assign(20, 0.0f);
+    for (int k = 0; k < 27; ++k) // wraps once: sample k holds the value k
+        writeLine(line, static_cast<float>(k));
+    // A four-point cubic reproduces a ramp exactly; t samples back from 27 is 27 - t.
+    for (float t : { 2.0f, 2.5f, 5.25f, 9.0f, 16.75f, 17.0f })
+        EXPECT_FLOAT_EQ(cubicRead(line, t), 27.0f - t) << t;
+    EXPECT_EQ(limitToLine(line, 100.0f), 17.0f);
+    EXPECT_EQ(limitToLine(line, 0.5f), 2.0f);
+    EXPECT_EQ(limitToLine(line, 8.5f), 8.5f);
+}
+
+TEST(Reverb, TuningGivesLengthsGainsAndDamping)
+{
+    auto engine = testing::engineAt(48000.0);
+    Reverb& reverb = engine->reverb;
+    tuneReverb(reverb, 1.0f, 2.5f, 0.5f);
+    EXPECT_NEAR(reverb.lengths[0], 1502.4f, 1e-3f);
+    EXPECT_NEAR(reverb.gains[0], 0.91715f, 1e-5f);
+    EXPECT_NEAR(reverb.dampingCoefficient, 0.72092f, 1e-5f); // fc = 9750 Hz
+
+    tuneReverb(reverb, 2.0f, 2.5f, 0.5f);
+    EXPECT_NEAR(reverb.lengths[7], 7017.6f, 1e-2f);
+    EXPECT_EQ(limitToLine(reverb.combs[7], reverb.lengths[7]), reverb.lengths[7]); // limit is 7026
+
+    // Out-of-range settings are held to what the lines and the decay formula allow.
+    tuneReverb(reverb, 9.0f, 0.0f, 3.0f);
+    EXPECT_NEAR(reverb.lengths[7], 7017.6f, 1e-2f);
+    EXPECT_NEAR(reverb.gains[0], std::pow(10.0f, -3.0f * reverb.lengths[0] / (48000.0f * 0.1f)), 1e-6f);
+    EXPECT_NEAR(reverb.dampingCoefficient, 1.0f - std::exp(-2.0f * 3.14159265f * 1500.0f / 48000.0f), 1e-6f);
+    tuneReverb(reverb, 0.0f, 2.0f, 0.0f);
+    EXPECT_NEAR(reverb.lengths[0], 31.3f * 0.3f * 48.0f, 1e-3f);
+}
+
+TEST(PingPongDelay, EchoesAlternateWithHalvingLowPassedRepeats)
+{
+    const size_t t = 1000;
+    auto engine = effectsEngine(0.0f, 1.0f, static_cast<float>(t), 0.0f);
+    engine->params.delayFeedback = 0.5f;
+    std::vector<float> left(4 * t + 100, 0.0f), right(4 * t + 100, 0.0f);
+    left[0] = right[0] = 0.5f; // a click of 0.5 stays below the clipper's knee
+    runEffects(*engine, left, right);
+
+    const float c = engine->delay.lowpassCoefficient;
+    EXPECT_EQ(left[0], 0.5f);
+    EXPECT_EQ(right[0], 0.5f);
+    // First repeat: the unfiltered mono sum on the left only.
+    EXPECT_EQ(left[t], 0.5f);
+    EXPECT_EQ(sum(left, 1, t) + sum(left, t + 1, 2 * t), 0.0);
+    EXPECT_EQ(sum(right, 1, 2 * t), 0.0);
+    // Second: on the right, low-passed once and halved.
+    EXPECT_NEAR(right[2 * t], 0.25f * c, 1e-7f);
+    EXPECT_NEAR(sum(right, 2 * t, 3 * t), 0.25, 1e-5);
+    EXPECT_EQ(sum(left, 2 * t, 3 * t), 0.0);
+    // Third: back on the left, low-passed twice and halved again.
+    EXPECT_NEAR(left[3 * t], 0.125f * c * c, 1e-7f);
+    EXPECT_NEAR(sum(left, 3 * t, 4 * t), 0.125, 1e-5);
+    EXPECT_NEAR(sum(right, 3 * t, 4 * t), 0.0, 1e-12);
+}
+
+TEST(Chorus, DelaysSwingBetween7And17MillisecondsInOppositeDirections)
+{
+    for (const auto& [phase, leftMs, rightMs] : { std::tuple { 0.25f, 17, 7 }, std::tuple { 0.75f, 7, 17 } })
+    {
+        auto engine = effectsEngine(1.0f, 0.0f, 1000.0f, 0.0f);
+        engine->params.chorusDepth = 1.0f;
+        engine->params.chorusRate = 0.0f; // hold the sweep where the test put it
+        engine->chorus.phase = phase;
+        std::vector<float> left(1000, 0.0f), right(1000, 0.0f);
+        left[0] = right[0] = 0.6f;
+        runEffects(*engine, left, right);
+        // The chorus writes before it reads, so a delay of d samples shows at d - 1.
+        const size_t dl = static_cast<size_t>(leftMs * 48 - 1), dr = static_cast<size_t>(rightMs * 48 - 1);
+        EXPECT_NEAR(left[0], 0.4f, 1e-6f); // dry normalised by 1 + 0.5 * mix
+        EXPECT_NEAR(left[dl], 0.4f, 1e-6f) << phase;
+        EXPECT_NEAR(right[dr], 0.4f, 1e-6f) << phase;
+        EXPECT_NEAR(sum(left, 1, 1000), 0.4, 1e-5) << phase;
+        EXPECT_NEAR(sum(right, 1, 1000), 0.4, 1e-5) << phase;
+    }
+}
+
+TEST(Chorus, AtZeroMixIsBypassedAndKeepsItsLines)
+{
+    auto engine = effectsEngine(0.0001f, 0.0f, 1000.0f, 0.0f);
+    engine->chorus.phase = 0.3f;
+    engine->chorus.left.samples[5] = 0.7f;
+    std::vector<float> left { 0.1f, -0.2f, 0.3f }, right { 0.4f, 0.5f, -0.6f };
+    const auto inLeft = left, inRight = right;
+    runEffects(*engine, left, right);
+    EXPECT_EQ(left, inLeft);
+    EXPECT_EQ(right, inRight);
+    EXPECT_EQ(engine->chorus.phase, 0.3f);
+    EXPECT_EQ(engine->chorus.left.writePosition, 0u);
+    EXPECT_EQ(engine->chorus.left.samples[5], 0.7f);
+}
+
+TEST(Effects, ExtremeFeedbackAndDecayStayFiniteAndBounded)
+{
+    auto engine = effectsEngine(1.0f, 1.0f, 100.0f, 1.0f);
+    engine->params.delayFeedback = 0.95f;
+    engine->params.reverbDecay = 20.0f;
+    engine->params.reverbDamping = 0.0f;
+    engine->params.chorusDepth = 1.0f;
+    engine->params.chorusRate = 5.0f;
+    engine->effectSmoothers[smoothMasterGain].current = engine->effectSmoothers[smoothMasterGain].target = 3.98f;
+    engine->effectSmoothers[smoothReverbSize].target = 2.0f; // glides while it rings
+    uint32_t noise = 1;
+    std::vector<float> left(48000 * 4), right(48000 * 4);
+    for (size_t i = 0; i < 48000; ++i)
+    {
+        left[i] = 2.0f * randomUnit(noise) - 1.0f;
+        right[i] = 2.0f * randomUnit(noise) - 1.0f;
+    }
+    runEffects(*engine, left, right);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << i;
+        ASSERT_LE(std::abs(left[i]), 1.0f);
+        ASSERT_LE(std::abs(right[i]), 1.0f);
+    }
+    EXPECT_GT(testing::peak(left, left.size() - 4800, left.size()), 0.01f); // still ringing after 3 s
+}
+} // namespace
+} // namespace corvane

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "processor/CorvaneTesselProcessor.h"
+#include "processor/engine/MidiHandling.h"
+#include "processor/engine/SynthEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace corvane::testing
+{
+inline std::unique_ptr<SynthEngine> engineAt(double sampleRate = 48000.0)
+{
+    return createEngine(sampleRate);
+}
+
+inline void sendMidi(SynthEngine& engine, int status, int d1, int d2)
+{
+    const uint8_t bytes[3] { static_cast<uint8_t>(status), static_cast<uint8_t>(d1), static_cast<uint8_t>(d2) };
+    handleMidiEvent(engine, bytes, 3);
+}
+
+inline void noteOn(SynthEngine& engine, int note, int velocity = 100)
+{
+    sendMidi(engine, 0x90, note, velocity);
+}
+
+inline void noteOff(SynthEngine& engine, int note)
+{
+    sendMidi(engine, 0x80, note, 0);
+}
+
+// A processor on a temporary data folder, with parameters set by plain value and a simple
+// block renderer that collects the stereo output.
+struct ProcessorHarness
+{
+    juce::TemporaryFile folder;
+    std::unique_ptr<CorvaneTesselProcessor> processor = std::make_unique<CorvaneTesselProcessor>(folder.getFile());
+
+    ~ProcessorHarness()
+    {
+        processor.reset();
+        folder.getFile().deleteRecursively();
+    }
+
+    void set(const char* id, float plainValue)
+    {
+        auto* parameter = processor->parameters.getParameter(id);
+        if (parameter == nullptr)
+            throw std::runtime_error(std::string("no parameter ") + id);
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
+    }
+
+    // Osc 1 sine, one copy, nothing else sounding, an open filter and no effects.
+    void setPlainSine()
+    {
+        set("o1_wave", 3.0f);
+        set("o1_uni", 1.0f);
+        set("o1_level", 1.0f);
+        set("o2_level", 0.0f);
+        set("sub", 0.0f);
+        set("noise", 0.0f);
+        set("f_type", 1.0f);
+        set("cutoff", 20000.0f);
+        set("res", 0.0f);
+        set("drive", 0.0f);
+        set("keytrk", 0.0f);
+        set("f_env", 0.0f);
+        set("vel_cut", 0.0f);
+        set("ch_mix", 0.0f);
+        set("dl_mix", 0.0f);
+        set("rv_mix", 0.0f);
+    }
+
+    // Renders `samples` in blocks of `blockSize`; `midi` events go into the first block.
+    void render(int samples, int blockSize, const juce::MidiBuffer& midi, std::vector<float>& left,
+                std::vector<float>& right)
+    {
+        juce::AudioBuffer<float> buffer(2, blockSize);
+        juce::MidiBuffer events = midi;
+        for (int done = 0; done < samples; done += blockSize)
+        {
+            const int n = std::min(blockSize, samples - done);
+            juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), 2, n);
+            processor->processBlock(view, events);
+            events.clear();
+            left.insert(left.end(), view.getReadPointer(0), view.getReadPointer(0) + n);
+            right.insert(right.end(), view.getReadPointer(1), view.getReadPointer(1) + n);
+        }
+    }
+};
+
+inline juce::MidiBuffer noteOnAt(int note, int position = 0, int velocity = 100)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, note, static_cast<juce::uint8>(velocity)), position);
+    return midi;
+}
+
+// Frequency from rising zero crossings, interpolated between samples, over [from, to).
+inline double measuredFrequency(const std::vector<float>& x, size_t from, size_t to, double sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = from + 1; i < to; ++i)
+    {
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double at = static_cast<double>(i - 1) + x[i - 1] / (x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = at;
+            else
+                ++crossings;
+            last = at;
+        }
+    }
+    return crossings > 0 ? crossings * sampleRate / (last - first) : 0.0;
+}
+
+inline float peak(const std::vector<float>& x, size_t from, size_t to)
+{
+    float m = 0.0f;
+    for (size_t i = from; i < to && i < x.size(); ++i)
+        m = std::max(m, std::abs(x[i]));
+    return m;
+}
+} // namespace corvane::testing

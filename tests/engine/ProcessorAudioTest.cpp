@@ -1,0 +1,190 @@
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace corvane
+{
+namespace
+{
+using testing::ProcessorHarness;
+
+int activeVoices(const CorvaneTesselProcessor& p)
+{
+    int n = 0;
+    for (const SynthVoice& v : p.engine->voices)
+        n += v.active ? 1 : 0;
+    return n;
+}
+
+TEST(ProcessorAudio, HeldA4SineSoundsAt440Hz)
+{
+    for (const int blockSize : { 256, 1, 100 })
+    {
+        ProcessorHarness h;
+        h.setPlainSine();
+        h.processor->prepareToPlay(48000.0, blockSize);
+        std::vector<float> left, right;
+        h.render(48000, blockSize, testing::noteOnAt(69, 0), left, right);
+        EXPECT_NEAR(testing::measuredFrequency(left, 4800, left.size(), 48000.0), 440.0, 0.5) << blockSize;
+        EXPECT_NEAR(testing::measuredFrequency(right, 4800, right.size(), 48000.0), 440.0, 0.5) << blockSize;
+        EXPECT_GT(testing::peak(left, 4800, left.size()), 0.1f);
+    }
+}
+
+TEST(ProcessorAudio, ReleasedNoteFallsSilentAndItsVoiceEnds)
+{
+    ProcessorHarness h;
+    h.setPlainSine();
+    h.set("aenv_r", 50.0f);
+    h.processor->prepareToPlay(48000.0, 128);
+    h.processor->reset(); // the effect mixes jump to 0 instead of gliding there from the defaults
+    std::vector<float> left, right;
+    h.render(4800, 128, testing::noteOnAt(60), left, right);
+    EXPECT_EQ(activeVoices(*h.processor), 1);
+    juce::MidiBuffer off;
+    off.addEvent(juce::MidiMessage::noteOff(1, 60), 0);
+    h.render(9600, 128, off, left, right);
+    EXPECT_EQ(activeVoices(*h.processor), 0);
+    EXPECT_EQ(testing::peak(left, left.size() - 480, left.size()), 0.0f);
+    EXPECT_EQ(testing::peak(right, right.size() - 480, right.size()), 0.0f);
+}
+
+TEST(ProcessorAudio, PrepareAtANewRateSilencesThenPlaysInTune)
+{
+    ProcessorHarness h;
+    h.setPlainSine();
+    h.set("rv_mix", 0.5f);
+    h.set("dl_mix", 0.5f);
+    h.processor->prepareToPlay(48000.0, 256);
+    std::vector<float> left, right;
+    h.render(9600, 256, testing::noteOnAt(69), left, right);
+    ASSERT_GT(testing::peak(left, 0, left.size()), 0.1f);
+
+    h.processor->prepareToPlay(44100.0, 512);
+    left.clear();
+    right.clear();
+    h.render(4410, 512, {}, left, right);
+    EXPECT_EQ(testing::peak(left, 0, left.size()), 0.0f);
+    EXPECT_EQ(testing::peak(right, 0, right.size()), 0.0f);
+
+    h.set("rv_mix", 0.0f);
+    h.set("dl_mix", 0.0f);
+    left.clear();
+    right.clear();
+    h.render(44100, 512, testing::noteOnAt(69), left, right);
+    EXPECT_NEAR(testing::measuredFrequency(left, 4410, left.size(), 44100.0), 440.0, 0.5);
+}
+
+TEST(ProcessorAudio, PlaysFiniteSoundAtEveryRateHostsUse)
+{
+    for (const double rate : { 1000.0, 8000.5, 22050.0, 96000.0, 192000.0, 768000.0 })
+    {
+        ProcessorHarness h;
+        h.set("dl_time", 2000.0f);
+        h.processor->prepareToPlay(rate, 512);
+        std::vector<float> left, right;
+        juce::MidiBuffer midi = testing::noteOnAt(100);
+        midi.addEvent(juce::MidiMessage::noteOn(1, 20, 1.0f), 3);
+        h.render(static_cast<int>(rate * 0.25), 512, midi, left, right);
+        for (size_t i = 0; i < left.size(); ++i)
+            ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << rate << " at " << i;
+        EXPECT_GT(testing::peak(left, 0, left.size()), 0.01f) << rate;
+    }
+}
+
+TEST(ProcessorAudio, SilentWithoutEngineOrStereoAndIgnoresThatMidi)
+{
+    ProcessorHarness h;
+    juce::AudioBuffer<float> buffer(2, 64);
+    buffer.applyGain(0.0f);
+    buffer.setSample(0, 3, 0.5f);
+    juce::MidiBuffer midi = testing::noteOnAt(60);
+    h.processor->processBlock(buffer, midi); // before any prepare
+    EXPECT_EQ(buffer.getMagnitude(0, 64), 0.0f);
+
+    h.processor->prepareToPlay(48000.0, 64);
+    juce::AudioBuffer<float> mono(1, 64);
+    mono.setSample(0, 3, 0.5f);
+    h.processor->processBlock(mono, midi);
+    EXPECT_EQ(mono.getMagnitude(0, 64), 0.0f);
+    EXPECT_EQ(activeVoices(*h.processor), 0);
+    EXPECT_EQ(midi.getNumEvents(), 1);
+}
+
+TEST(ProcessorAudio, NonsenseSampleRateLeavesNoEngine)
+{
+    ProcessorHarness h;
+    h.processor->prepareToPlay(48000.0, 64);
+    h.processor->prepareToPlay(0.0, 64);
+    EXPECT_EQ(h.processor->engine, nullptr);
+    h.processor->prepareToPlay(std::nan(""), 64);
+    EXPECT_EQ(h.processor->engine, nullptr);
+}
+
+#if defined(__SSE__)
+TEST(ProcessorAudio, FlushToZeroIsRestoredToTheCallersMode)
+{
+    ProcessorHarness h;
+    h.processor->prepareToPlay(48000.0, 64);
+    const unsigned int before = _mm_getcsr();
+    _mm_setcsr(before & ~0x8040u); // FTZ and DAZ off, as a host may leave them
+    const unsigned int callers = _mm_getcsr();
+    std::vector<float> left, right;
+    h.render(256, 64, testing::noteOnAt(60), left, right);
+    EXPECT_EQ(_mm_getcsr(), callers);
+    _mm_setcsr(before);
+}
+#endif
+
+TEST(ProcessorAudio, ExtremeSettingsStayFiniteOverALongRender)
+{
+    ProcessorHarness h;
+    const struct
+    {
+        const char* id;
+        float value;
+    } extreme[] { { "o1_uni", 8 },     { "o2_uni", 8 },      { "o1_detune", 100 }, { "o2_wave", 2 },
+                  { "o2_level", 1 },   { "sub", 1 },         { "noise", 1 },       { "res", 1 },
+                  { "drive", 24 },     { "f_env", 48 },      { "lfo_cut", 48 },    { "lfo_pitch", 12 },
+                  { "lfo_pw", 0.45f }, { "lfo_rate", 30 },   { "lfo_wave", 4 },    { "glide", 2000 },
+                  { "bend", 24 },      { "dl_fb", 0.95f },   { "dl_mix", 1 },      { "dl_time", 10 },
+                  { "rv_decay", 20 },  { "rv_mix", 1 },      { "rv_size", 2 },     { "rv_damp", 0 },
+                  { "ch_mix", 1 },     { "ch_depth", 1 },    { "ch_rate", 5 },     { "master", 12 },
+                  { "aenv_a", 0.5f },  { "aenv_r", 20000 } };
+    for (const auto& e : extreme)
+        h.set(e.id, e.value);
+    h.processor->prepareToPlay(48000.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::Random random(7);
+    for (int block = 0; block < 960; ++block) // 10 s
+    {
+        juce::MidiBuffer midi;
+        if (block % 20 == 0)
+            for (int k = 0; k < 4; ++k)
+                midi.addEvent(juce::MidiMessage::noteOn(1, random.nextInt({ 0, 128 }), 1.0f), random.nextInt(512));
+        if (block % 7 == 0)
+            midi.addEvent(juce::MidiMessage::pitchWheel(1, (block / 7) % 2 == 0 ? 0 : 16383), random.nextInt(512));
+        if (block % 40 == 13)
+        {
+            h.set("f_type", static_cast<float>(block / 40 % 4));
+            h.set("mode", static_cast<float>(block / 80 % 2));
+        }
+        const int n = 1 + random.nextInt(512);
+        juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), 2, n);
+        h.processor->processBlock(view, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+            {
+                const float x = view.getSample(ch, i);
+                ASSERT_TRUE(std::isfinite(x) && std::abs(x) <= 1.0f) << "block " << block << " sample " << i;
+            }
+    }
+}
+} // namespace
+} // namespace corvane
