@@ -9,9 +9,14 @@ namespace corvane
 CorvaneTesselProcessor::CorvaneTesselProcessor(juce::File folder)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "CorvaneTessel", createParameterLayout()),
-      dataFolder(std::move(folder))
+      presetLibrary(std::move(folder))
 {
+    presetLibrary.loadFactoryPresets();
+    presetLibrary.loadFavourites();
+    presetLibrary.rescanUserPresets();
     forEachParameterId([this](const juce::String& id) { parameters.addParameterListener(id, this); });
+    if (const auto* startUp = presetLibrary.findByKey("factory/Hive Classic"))
+        applyPreset(*startUp);
 }
 
 CorvaneTesselProcessor::~CorvaneTesselProcessor()

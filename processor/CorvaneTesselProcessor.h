@@ -1,5 +1,8 @@
 #pragma once
 
+#include "presets/PresetLibrary.h"
+#include "processor/PresetKeySlot.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -42,19 +45,23 @@ public:
     void parameterChanged(const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
+    // Sets every parameter from the preset (its value clamped to the range, or the default when it
+    // has none), each in a gesture of its own, then makes it the clean current preset.
+    void applyPreset(const Preset& preset);
+
     std::function<void()> presetStateCallback;
     juce::AudioProcessorValueTreeState parameters;
+    PresetLibrary presetLibrary;
     std::atomic<int> focus { 2 };
     std::atomic<float> uiScale { 1.0f };
-    std::string currentPresetKey;
+    PresetKeySlot currentPresetKey;
     std::atomic<bool> presetDirty { false };
     std::atomic<bool> applyingPreset { false };
     std::unique_ptr<SynthEngine> engine;
 
 private:
     void forEachParameterId(const std::function<void(const juce::String&)>& action);
-
-    juce::File dataFolder;
+    void notifyPresetState();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CorvaneTesselProcessor)
 };

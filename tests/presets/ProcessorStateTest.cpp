@@ -1,0 +1,359 @@
+#include "tests/support/TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace corvane
+{
+namespace
+{
+void pumpMessages()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+}
+
+std::string textOf(const juce::MemoryBlock& block)
+{
+    return std::string(static_cast<const char*>(block.getData()) + 8, block.getSize() - 9);
+}
+
+// A state block around the text: magic, length field (the text's size unless given), text, zero.
+juce::MemoryBlock blockOf(const std::string& text, std::optional<int32_t> length = std::nullopt,
+                          uint32_t magic = 0x21324356)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out(block, false);
+    out.writeInt(static_cast<int>(magic));
+    out.writeInt(length.value_or(static_cast<int32_t>(text.size())));
+    out.write(text.data(), text.size());
+    out.writeByte(0);
+    out.flush();
+    return block;
+}
+
+std::string stateXml(const std::string& attributes, const std::string& children = {},
+                     const std::string& tag = "CorvaneTessel")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + tag + " " + attributes + ">" + children + "</" + tag +
+           ">";
+}
+
+std::vector<float> plainValues(CorvaneTesselProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+            values.push_back(ranged->convertFrom0to1(ranged->getValue()));
+    return values;
+}
+
+std::vector<float> defaultValues(CorvaneTesselProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+            values.push_back(ranged->convertFrom0to1(ranged->getDefaultValue()));
+    return values;
+}
+
+void setPlain(juce::RangedAudioParameter& p, float plain)
+{
+    p.setValueNotifyingHost(p.convertTo0to1(plain));
+}
+
+class ProcessorState : public ::testing::Test
+{
+protected:
+    testing::TestProcessor processor;
+    int callbacks = 0;
+
+    void SetUp() override
+    {
+        pumpMessages();
+        processor->presetStateCallback = [this] {
+            EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
+            ++callbacks;
+        };
+    }
+
+    void restore(const juce::MemoryBlock& block)
+    {
+        processor->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+    }
+};
+
+TEST_F(ProcessorState, NewInstanceStartsOnHiveClassicAndWritesTheExactBlock)
+{
+    int constructionCallbacks = 0;
+    testing::TestProcessor fresh;
+    fresh->presetStateCallback = [&] { ++constructionCallbacks; };
+    EXPECT_EQ(fresh->currentPresetKey.load(), "factory/Hive Classic");
+    EXPECT_FALSE(fresh->presetDirty.load());
+    EXPECT_EQ(plainValues(*fresh), defaultValues(*fresh));
+    pumpMessages();
+    EXPECT_EQ(constructionCallbacks, 0);
+
+    juce::MemoryBlock block;
+    block.append("old contents", 12);
+    fresh->getStateInformation(block);
+    ASSERT_GT(block.getSize(), 9u);
+    const auto* bytes = static_cast<const uint8_t*>(block.getData());
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), (std::vector<uint8_t> { 0x56, 0x43, 0x32, 0x21 }));
+    EXPECT_EQ(juce::ByteOrder::littleEndianInt(bytes + 4), block.getSize() - 9);
+    EXPECT_EQ(bytes[block.getSize() - 1], 0);
+    const auto text = textOf(block);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <CorvaneTessel focus=\"2\" uiScale=\"1.0\" "
+                         "preset=\"factory/Hive Classic\" presetDirty=\"0\">",
+                         0),
+              0u)
+        << text.substr(0, 200);
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+}
+
+TEST_F(ProcessorState, SaveAndRestoreGivesBackEverythingAndNotifiesOnce)
+{
+    setPlain(processor.parameter("cutoff"), 432.0f);
+    setPlain(processor.parameter("o1_wave"), 3.0f);
+    setPlain(processor.parameter("lfo_retrig"), 0.0f);
+    setPlain(processor.parameter("master"), -7.5f);
+    processor->focus = 4;
+    processor->uiScale = 1.5f;
+    processor->currentPresetKey.store("user/Caf\xC3\xA9 & <Co>");
+    processor->presetDirty = true;
+    juce::MemoryBlock saved;
+    processor->getStateInformation(saved);
+
+    testing::TestProcessor other;
+    int otherCallbacks = 0;
+    other->presetStateCallback = [&] { ++otherCallbacks; };
+    other->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    EXPECT_EQ(plainValues(*other), plainValues(*processor));
+    EXPECT_EQ(other->focus.load(), 4);
+    EXPECT_EQ(other->uiScale.load(), 1.5f);
+    EXPECT_EQ(other->currentPresetKey.load(), "user/Caf\xC3\xA9 & <Co>");
+    EXPECT_TRUE(other->presetDirty.load());
+    pumpMessages();
+    EXPECT_EQ(otherCallbacks, 1);
+
+    juce::MemoryBlock resaved;
+    other->getStateInformation(resaved);
+    EXPECT_EQ(resaved, saved);
+}
+
+TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
+{
+    const auto good = stateXml("focus=\"0\" uiScale=\"2.0\" preset=\"user/x\" presetDirty=\"1\"",
+                               "<PARAM id=\"cutoff\" value=\"100.0\"/>");
+    juce::MemoryBlock tooShort = blockOf(good);
+    tooShort.setSize(8);
+    std::string nested = "<CorvaneTessel>";
+    for (int i = 0; i < 300000; ++i)
+        nested += "<a>";
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+    };
+    const Case cases[] {
+        { "eight bytes", tooShort },
+        { "wrong magic", blockOf(good, std::nullopt, 0x21324357) },
+        { "zero length", blockOf(good, 0) },
+        { "negative length", blockOf(good, -5) },
+        { "empty text", blockOf("") },
+        { "not XML", blockOf("this is not xml at all") },
+        { "another root tag", blockOf(stateXml("focus=\"0\"", {}, "OtherSynth")) },
+        { "nested far too deep", blockOf(nested) },
+        { "random bytes", [] {
+              juce::MemoryBlock noise(1 << 20);
+              juce::Random random(42);
+              random.fillBitsRandomly(noise.getData(), noise.getSize());
+              return noise;
+          }() },
+    };
+    setPlain(processor.parameter("cutoff"), 3000.0f);
+    processor->presetDirty = false;
+    pumpMessages();
+    callbacks = 0;
+    const auto before = plainValues(*processor);
+    for (const auto& c : cases)
+    {
+        restore(c.block);
+        pumpMessages();
+        EXPECT_EQ(plainValues(*processor), before) << c.what;
+        EXPECT_EQ(processor->focus.load(), 2) << c.what;
+        EXPECT_EQ(processor->uiScale.load(), 1.0f) << c.what;
+        EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic") << c.what;
+        EXPECT_FALSE(processor->presetDirty.load()) << c.what;
+        EXPECT_EQ(callbacks, 0) << c.what;
+    }
+    processor->setStateInformation(nullptr, 100);
+    processor->setStateInformation(good.data(), -1);
+    EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic");
+}
+
+TEST_F(ProcessorState, RootTagIgnoresCaseAndKeepsItsSpelling)
+{
+    restore(blockOf(stateXml("focus=\"1\"", "<PARAM id=\"res\" value=\"0.6\"/>", "corvanetessel")));
+    EXPECT_EQ(processor->focus.load(), 1);
+    EXPECT_NEAR(processor.parameter("res").convertFrom0to1(processor.parameter("res").getValue()), 0.6f, 1e-6f);
+    juce::MemoryBlock resaved;
+    processor->getStateInformation(resaved);
+    EXPECT_EQ(textOf(resaved).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <corvanetessel focus=\"1\"", 0), 0u);
+    EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(ProcessorState, AttributesConvertAndStayInRange)
+{
+    struct Case
+    {
+        std::string attributes;
+        int focus;
+        float uiScale;
+        bool dirty;
+        std::string key;
+    };
+    // Each case starts from focus 3 and uiScale 1.25.
+    const Case cases[] {
+        { "", 2, 1.0f, false, "" },
+        { "focus=\"7\" uiScale=\"3\" presetDirty=\"true\"", 3, 2.0f, true, "" },
+        { "focus=\"-1\" uiScale=\"0.5\" presetDirty=\"YES\"", 3, 0.75f, true, "" },
+        { "focus=\"abc\" uiScale=\"1.5\" presetDirty=\"1\"", 0, 1.5f, true, "" },
+        { "focus=\"5\" uiScale=\"nan\" presetDirty=\"0\"", 5, 1.0f, false, "" },
+        { "focus=\"0\" uiScale=\"inf\" presetDirty=\"false\" preset=\"factory/Grand Piano\"", 0, 2.0f, false,
+          "factory/Grand Piano" },
+        { "uiScale=\"-inf\" presetDirty=\" yes \"", 2, 0.75f, true, "" },
+    };
+    for (const auto& c : cases)
+    {
+        processor->focus = 3;
+        processor->uiScale = 1.25f;
+        restore(blockOf(stateXml(c.attributes)));
+        EXPECT_EQ(processor->focus.load(), c.focus) << c.attributes;
+        EXPECT_EQ(processor->uiScale.load(), c.uiScale) << c.attributes;
+        EXPECT_EQ(processor->presetDirty.load(), c.dirty) << c.attributes;
+        EXPECT_EQ(processor->currentPresetKey.load(), c.key) << c.attributes;
+    }
+}
+
+TEST_F(ProcessorState, ParameterValuesAreCutToTheirRangeAndUnreadableOnesGetTheDefault)
+{
+    restore(blockOf(stateXml("", "<PARAM id=\"cutoff\" value=\"nan\"/><PARAM id=\"res\" value=\"5\"/>"
+                                 "<PARAM id=\"drive\" value=\"-inf\"/><PARAM id=\"sub\"/>")));
+    auto plain = [this](const char* id) {
+        auto& p = processor.parameter(id);
+        return p.convertFrom0to1(p.getValue());
+    };
+    EXPECT_NEAR(plain("cutoff"), 1800.0f, 0.01f);
+    EXPECT_EQ(plain("res"), 1.0f);
+    EXPECT_EQ(plain("drive"), 0.0f);
+    EXPECT_NEAR(plain("sub"), 0.2f, 1e-6f);
+    for (float value : plainValues(*processor))
+        EXPECT_FALSE(std::isnan(value));
+}
+
+TEST_F(ProcessorState, LengthBeyondTheBlockIsCutToTheBytesPresent)
+{
+    const auto text = stateXml("focus=\"4\"");
+    auto block = blockOf(text, static_cast<int32_t>(text.size()) + 1000);
+    restore(block);
+    EXPECT_EQ(processor->focus.load(), 4);
+}
+
+TEST_F(ProcessorState, RestoreOnAnotherThreadNotifiesOnTheMessageThread)
+{
+    juce::MemoryBlock saved;
+    processor->presetDirty = true;
+    processor->getStateInformation(saved);
+    processor->presetDirty = false;
+
+    std::thread host([&] { restore(saved); });
+    host.join();
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_TRUE(processor->presetDirty.load());
+    pumpMessages();
+    EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(ProcessorState, KeyCanBeSavedOnAHostThreadWhileTheEditorWritesIt)
+{
+    std::atomic<bool> done { false };
+    std::thread host([&] {
+        juce::MemoryBlock block;
+        while (!done)
+        {
+            processor->getStateInformation(block);
+            const auto text = textOf(block);
+            const bool whole = text.find("preset=\"user/short\"") != std::string::npos ||
+                               text.find("preset=\"user/a much longer preset name\"") != std::string::npos;
+            EXPECT_TRUE(whole);
+            if (!whole)
+                break;
+        }
+    });
+    for (int i = 0; i < 2000; ++i)
+        processor->currentPresetKey.store(i % 2 == 0 ? "user/short" : "user/a much longer preset name");
+    done = true;
+    host.join();
+}
+
+class GestureCounter : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override { ++begins[index]; }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override { ++ends[index]; }
+    std::map<int, int> begins, ends;
+};
+
+TEST_F(ProcessorState, ApplyPresetClampsIgnoresUnknownIdsAndDefaultsTheRest)
+{
+    setPlain(processor.parameter("res"), 0.9f);
+    pumpMessages();
+    callbacks = 0;
+    GestureCounter gestures;
+    processor->addListener(&gestures);
+
+    Preset preset;
+    preset.name = "Mine";
+    preset.isUser = true;
+    preset.params = { { "cutoff", 50000.0f }, { "master", -100.0f }, { "o1_uni", 3.0f }, { "nope", 1.0f },
+                      { "drive", std::nanf("") } };
+    processor->applyPreset(preset);
+    processor->removeListener(&gestures);
+
+    auto plain = [this](const char* id) {
+        auto& p = processor.parameter(id);
+        return p.convertFrom0to1(p.getValue());
+    };
+    EXPECT_EQ(plain("cutoff"), 20000.0f);
+    EXPECT_EQ(plain("master"), -36.0f);
+    EXPECT_EQ(plain("o1_uni"), 3.0f);
+    EXPECT_NEAR(plain("res"), 0.25f, 1e-6f);
+    EXPECT_NEAR(plain("drive"), 3.0f, 1e-5f);
+    EXPECT_EQ(processor->currentPresetKey.load(), "user/Mine");
+    EXPECT_FALSE(processor->presetDirty.load());
+    EXPECT_EQ(callbacks, 1);
+    pumpMessages();
+    EXPECT_EQ(callbacks, 1);
+
+    ASSERT_EQ(gestures.begins.size(), 56u);
+    for (const auto& [index, count] : gestures.begins)
+    {
+        EXPECT_EQ(count, 1) << index;
+        EXPECT_EQ(gestures.ends[index], 1) << index;
+    }
+
+    Preset empty;
+    empty.name = "Hive Classic";
+    processor->applyPreset(empty);
+    EXPECT_EQ(plainValues(*processor), defaultValues(*processor));
+    EXPECT_EQ(processor.parameter("cutoff").getCurrentValueAsText(), "1.8 kHz");
+    EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic");
+    EXPECT_EQ(callbacks, 2);
+}
+} // namespace
+} // namespace corvane
