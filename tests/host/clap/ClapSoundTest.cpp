@@ -1,0 +1,142 @@
+#include "tests/host/clap/ClapModule.h"
+#include "tests/host/clap/ClapPluginInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace corvane::clap;
+using namespace corvane::clap::testing;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr uint32_t blockSize = 256;
+
+// One plain sine voice with nothing after it, so the output's pitch is the note's pitch and
+// its end is the envelope's end.
+class ClapSound : public ::testing::Test
+{
+protected:
+    PluginInstance instance { loadedModule() };
+
+    void SetUp() override
+    {
+        InputEvents patch;
+        const std::pair<const char*, double> values[] {
+            { "o1_wave", 3.0 }, { "o1_uni", 1.0 },   { "o1_level", 1.0 }, { "o2_level", 0.0 }, { "sub", 0.0 },
+            { "noise", 0.0 },   { "cutoff", 20000 }, { "res", 0.0 },      { "drive", 0.0 },    { "f_env", 0.0 },
+            { "ch_mix", 0.0 },  { "dl_mix", 0.0 },   { "rv_mix", 0.0 },   { "aenv_a", 1.0 },   { "aenv_s", 1.0 },
+            { "aenv_r", 20.0 },
+        };
+        for (auto [id, value] : values)
+            patch.paramValue(0, parameterHash(id), value);
+        instance.params().flush(instance.get(), patch.list(), OutputEvents().list());
+        ASSERT_TRUE(instance.activate(sampleRate, blockSize));
+    }
+
+    // Renders `seconds` of audio; `first` goes into the first block.
+    std::vector<float> render(double seconds, const InputEvents& first = InputEvents())
+    {
+        std::vector<float> left;
+        const auto total = static_cast<size_t>(seconds * sampleRate);
+        while (left.size() < total)
+        {
+            EXPECT_EQ(instance.process(blockSize, left.empty() ? first : InputEvents()), CLAP_PROCESS_CONTINUE);
+            left.insert(left.end(), instance.left.begin(), instance.left.end());
+        }
+        left.resize(total);
+        return left;
+    }
+
+    static float peak(const std::vector<float>& samples, size_t from)
+    {
+        float result = 0.0f;
+        for (size_t i = from; i < samples.size(); ++i)
+            result = std::max(result, std::abs(samples[i]));
+        return result;
+    }
+
+    // Frequency from the spacing of rising zero crossings, interpolated between samples.
+    static double frequency(const std::vector<float>& samples, size_t from)
+    {
+        double first = -1.0, last = -1.0;
+        int cycles = -1;
+        for (size_t i = from + 1; i < samples.size(); ++i)
+            if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+            {
+                const double at = static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
+                if (first < 0.0)
+                    first = at;
+                last = at;
+                ++cycles;
+            }
+        return cycles > 0 ? cycles * sampleRate / (last - first) : 0.0;
+    }
+};
+} // namespace
+
+TEST_F(ClapSound, NoteOnSoundsAtTheKeysPitch)
+{
+    struct Case
+    {
+        int16_t key;
+        double hertz;
+    };
+    for (const auto& c : { Case { 69, 440.0 }, Case { 57, 220.0 }, Case { 81, 880.0 } })
+    {
+        SCOPED_TRACE(c.key);
+        instance.get()->reset(instance.get());
+        InputEvents note;
+        note.noteOn(17, c.key, 0.9);
+        const auto out = render(0.5, note);
+        EXPECT_GT(peak(out, 4800), 0.05f);
+        EXPECT_NEAR(frequency(out, 4800), c.hertz, c.hertz * 0.002);
+
+        InputEvents off;
+        off.noteOff(0, c.key);
+        instance.process(blockSize, off);
+    }
+}
+
+TEST_F(ClapSound, MidiNoteSoundsLikeTheClapNote)
+{
+    InputEvents note;
+    note.midi(0, 0x93, 69, 100);
+    const auto out = render(0.3, note);
+    EXPECT_NEAR(frequency(out, 4800), 440.0, 1.0);
+}
+
+TEST_F(ClapSound, NoteOffLetsTheNoteEnd)
+{
+    InputEvents note;
+    note.noteOn(0, 64, 1.0);
+    const auto held = render(0.2, note);
+    ASSERT_GT(peak(held, 4800), 0.05f);
+
+    InputEvents off;
+    off.noteOff(5, 64);
+    const auto released = render(0.3, off);
+    EXPECT_LT(peak(released, static_cast<size_t>(0.2 * sampleRate)), 1.0e-4f);
+}
+
+TEST_F(ClapSound, WildcardNoteOffEndsEveryNote)
+{
+    InputEvents chord;
+    chord.noteOn(0, 60, 1.0).noteOn(0, 64, 1.0, 3).noteOn(0, 67, 1.0, 9);
+    ASSERT_GT(peak(render(0.2, chord), 4800), 0.05f);
+
+    InputEvents all;
+    all.noteOff(0, -1, -1);
+    EXPECT_LT(peak(render(0.3, all), static_cast<size_t>(0.2 * sampleRate)), 1.0e-4f);
+}
+
+TEST_F(ClapSound, SilentVelocityNoteOnIsStillANoteOn)
+{
+    // CLAP's note-on with velocity 0 starts a note; MIDI would read it as a note-off.
+    InputEvents note;
+    note.noteOn(0, 69, 0.0);
+    EXPECT_NEAR(frequency(render(0.3, note), 4800), 440.0, 1.0);
+}
