@@ -40,21 +40,13 @@ std::string stateXml(const std::string& attributes, const std::string& children 
            ">";
 }
 
-std::vector<float> plainValues(CorvaneTesselProcessor& processor)
+// Every parameter's plain value, or its default with defaults set.
+std::vector<float> plainValues(CorvaneTesselProcessor& processor, bool defaults = false)
 {
     std::vector<float> values;
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
-            values.push_back(ranged->convertFrom0to1(ranged->getValue()));
-    return values;
-}
-
-std::vector<float> defaultValues(CorvaneTesselProcessor& processor)
-{
-    std::vector<float> values;
-    for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
-            values.push_back(ranged->convertFrom0to1(ranged->getDefaultValue()));
+            values.push_back(ranged->convertFrom0to1(defaults ? ranged->getDefaultValue() : ranged->getValue()));
     return values;
 }
 
@@ -91,7 +83,7 @@ TEST_F(ProcessorState, NewInstanceStartsOnHiveClassicAndWritesTheExactBlock)
     fresh->presetStateCallback = [&] { ++constructionCallbacks; };
     EXPECT_EQ(fresh->currentPresetKey.load(), "factory/Hive Classic");
     EXPECT_FALSE(fresh->presetDirty.load());
-    EXPECT_EQ(plainValues(*fresh), defaultValues(*fresh));
+    EXPECT_EQ(plainValues(*fresh), plainValues(*fresh, true));
     pumpMessages();
     EXPECT_EQ(constructionCallbacks, 0);
 
@@ -350,7 +342,7 @@ TEST_F(ProcessorState, ApplyPresetClampsIgnoresUnknownIdsAndDefaultsTheRest)
     Preset empty;
     empty.name = "Hive Classic";
     processor->applyPreset(empty);
-    EXPECT_EQ(plainValues(*processor), defaultValues(*processor));
+    EXPECT_EQ(plainValues(*processor), plainValues(*processor, true));
     EXPECT_EQ(processor.parameter("cutoff").getCurrentValueAsText(), "1.8 kHz");
     EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic");
     EXPECT_EQ(callbacks, 2);
