@@ -110,6 +110,19 @@ TEST_F(ClapOutputEvents, HostsOwnChangesAreNotEchoed)
     EXPECT_NEAR(parameter("res").convertFrom0to1(parameter("res").getValue()), 0.9, 1.0e-6);
 }
 
+TEST_F(ClapOutputEvents, StateLoadsAreNotEchoed)
+{
+    const auto& state = *extension<clap_plugin_state_t>(instance.get(), CLAP_EXT_STATE);
+    MemoryOutput saved;
+    ASSERT_TRUE(state.save(instance.get(), saved.stream()));
+    turn("res", 0.0f);
+    flush();
+    MemoryInput restore(saved.bytes);
+    ASSERT_TRUE(state.load(instance.get(), restore.stream()));
+    EXPECT_TRUE(flush().empty()) << "the host asks for the restored values itself";
+    EXPECT_EQ(instance.host().rescanValuesRequests, 1);
+}
+
 TEST_F(ClapOutputEvents, ChangesFromAnotherThreadArriveWhole)
 {
     std::thread other([this] {
@@ -121,4 +134,31 @@ TEST_F(ClapOutputEvents, ChangesFromAnotherThreadArriveWhole)
     ASSERT_EQ(events.size(), 300u);
     for (size_t i = 0; i < events.size(); i += 3)
         expectGesture(events, i, "sub", static_cast<double>(i / 3) / 100.0);
+}
+
+TEST_F(ClapOutputEvents, PresetApplicationReachesTheHostAsOneGesturePerParameter)
+{
+    corvane::Preset preset;
+    preset.name = "Glass Bells";
+    preset.params = { { "cutoff", 50000.0f }, { "o1_wave", 2.0f }, { "no_such_param", 1.0f } };
+    dynamic_cast<corvane::CorvaneTesselProcessor&>(processor).applyPreset(preset);
+    EXPECT_EQ(instance.host().flushRequests, 1) << "one request covers the whole preset";
+
+    const auto events = flush();
+    const auto& params = instance.params();
+    ASSERT_EQ(events.size(), 3u * params.count(instance.get()));
+    for (uint32_t i = 0; i < params.count(instance.get()); ++i)
+    {
+        clap_param_info_t info {};
+        ASSERT_TRUE(params.get_info(instance.get(), i, &info));
+        SCOPED_TRACE(info.name);
+        const auto expectedValue = info.id == parameterHash("cutoff")    ? 20000.0
+                                 : info.id == parameterHash("o1_wave") ? 2.0
+                                                                         : info.default_value;
+        ASSERT_EQ(events[3 * i].id, info.id);
+        EXPECT_EQ(events[3 * i].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+        EXPECT_EQ(events[3 * i + 1].type, CLAP_EVENT_PARAM_VALUE);
+        EXPECT_NEAR(events[3 * i + 1].value, expectedValue, 1.0e-3 * std::max(1.0, std::abs(expectedValue)));
+        EXPECT_EQ(events[3 * i + 2].type, CLAP_EVENT_PARAM_GESTURE_END);
+    }
 }

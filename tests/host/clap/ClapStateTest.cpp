@@ -1,0 +1,144 @@
+#include "tests/host/clap/ClapModule.h"
+#include "tests/host/clap/ClapPluginInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace corvane::clap;
+using namespace corvane::clap::testing;
+
+namespace
+{
+class ClapState : public ::testing::Test
+{
+protected:
+    PluginInstance instance { loadedModule() };
+    const clap_plugin_state_t& state = *extension<clap_plugin_state_t>(instance.get(), CLAP_EXT_STATE);
+
+    std::vector<unsigned char> save(size_t chunk = SIZE_MAX)
+    {
+        MemoryOutput out(chunk);
+        EXPECT_TRUE(state.save(instance.get(), out.stream()));
+        return out.bytes;
+    }
+
+    bool load(std::vector<unsigned char> bytes, size_t chunk = SIZE_MAX)
+    {
+        MemoryInput in(std::move(bytes), chunk);
+        return state.load(instance.get(), in.stream());
+    }
+
+    void set(const char* id, double value)
+    {
+        InputEvents in;
+        in.paramValue(0, parameterHash(id), value);
+        instance.params().flush(instance.get(), in.list(), OutputEvents().list());
+    }
+
+    std::vector<double> values()
+    {
+        std::vector<double> result;
+        const auto& params = instance.params();
+        for (uint32_t i = 0; i < params.count(instance.get()); ++i)
+        {
+            clap_param_info_t info {};
+            params.get_info(instance.get(), i, &info);
+            result.push_back(instance.value(info.id));
+        }
+        return result;
+    }
+};
+} // namespace
+
+TEST_F(ClapState, SavedStateRestoresChangedValuesAndAsksForARescan)
+{
+    set("cutoff", 700.0);
+    set("o1_wave", 3.0);
+    const auto saved = save();
+    ASSERT_GT(saved.size(), 9u);
+    const auto wanted = values();
+
+    set("cutoff", 12000.0);
+    set("o1_wave", 1.0);
+    set("master", -20.0);
+    ASSERT_NE(values(), wanted);
+
+    ASSERT_TRUE(load(saved));
+    EXPECT_EQ(values(), wanted);
+    EXPECT_EQ(instance.host().rescanValuesRequests, 1);
+    EXPECT_EQ(save(), saved) << "a restored state saves byte for byte the same";
+}
+
+TEST_F(ClapState, LoadThatChangesNothingAsksForNoRescan)
+{
+    const auto saved = save();
+    ASSERT_TRUE(load(saved));
+    EXPECT_EQ(instance.host().rescanValuesRequests, 0);
+}
+
+TEST_F(ClapState, StreamsMovingAFewBytesPerCallCarryTheWholeState)
+{
+    set("drive", 17.5);
+    const auto whole = save();
+    for (size_t chunk : { 17u, 23u })
+    {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(save(chunk), whole);
+        set("drive", 1.0);
+        ASSERT_TRUE(load(whole, chunk));
+        EXPECT_NEAR(instance.value(parameterHash("drive")), 17.5, 1.0e-4);
+    }
+}
+
+TEST_F(ClapState, StateOfOneInstanceLoadsIntoAnother)
+{
+    set("rv_decay", 9.0);
+    const auto saved = save();
+    PluginInstance other(loadedModule());
+    MemoryInput in(saved, 23);
+    ASSERT_TRUE(extension<clap_plugin_state_t>(other.get(), CLAP_EXT_STATE)->load(other.get(), in.stream()));
+    EXPECT_NEAR(other.value(parameterHash("rv_decay")), 9.0, 1.0e-3);
+}
+
+TEST_F(ClapState, EmptyOrForeignStreamsAreRefusedAndChangeNothing)
+{
+    set("cutoff", 333.0);
+    const auto before = values();
+    const auto ours = save();
+
+    std::mt19937 random(1234);
+    std::vector<unsigned char> noise(1 << 20);
+    for (auto& byte : noise)
+        byte = static_cast<unsigned char>(random());
+
+    std::vector<unsigned char> foreignRoot(ours);
+    const std::string xml(foreignRoot.begin(), foreignRoot.end());
+    const auto tag = xml.find("<CorvaneTessel");
+    ASSERT_NE(tag, std::string::npos);
+    foreignRoot[tag + 1] = 'X'; // "<XorvaneTessel": someone else's state
+
+    const std::vector<std::vector<unsigned char>> refused {
+        {},
+        noise,
+        std::vector<unsigned char>(ours.begin(), ours.begin() + 8),
+        foreignRoot,
+    };
+    for (size_t i = 0; i < refused.size(); ++i)
+    {
+        EXPECT_FALSE(load(refused[i], 23)) << "case " << i;
+        EXPECT_EQ(values(), before) << "case " << i;
+    }
+    EXPECT_EQ(instance.host().rescanValuesRequests, 0);
+}
+
+TEST_F(ClapState, BrokenStreamsFailCleanly)
+{
+    clap_istream_t failing { nullptr, [](const clap_istream_t*, void*, uint64_t) -> int64_t { return -1; } };
+    EXPECT_FALSE(state.load(instance.get(), &failing));
+
+    clap_ostream_t full { nullptr, [](const clap_ostream_t*, const void*, uint64_t) -> int64_t { return -1; } };
+    EXPECT_FALSE(state.save(instance.get(), &full));
+}
