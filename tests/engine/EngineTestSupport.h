@@ -3,6 +3,7 @@
 #include "processor/CorvaneTesselProcessor.h"
 #include "processor/engine/MidiHandling.h"
 #include "processor/engine/SynthEngine.h"
+#include "tests/support/Pitch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -102,25 +103,6 @@ inline juce::MidiBuffer noteOnAt(int note, int position = 0, int velocity = 100)
 }
 
 // Frequency from rising zero crossings, interpolated between samples, over [from, to).
-inline double measuredFrequency(const std::vector<float>& x, size_t from, size_t to, double sampleRate)
-{
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (size_t i = from + 1; i < to; ++i)
-    {
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            const double at = static_cast<double>(i - 1) + x[i - 1] / (x[i - 1] - x[i]);
-            if (first < 0.0)
-                first = at;
-            else
-                ++crossings;
-            last = at;
-        }
-    }
-    return crossings > 0 ? crossings * sampleRate / (last - first) : 0.0;
-}
-
 inline float peak(const std::vector<float>& x, size_t from, size_t to)
 {
     float m = 0.0f;
