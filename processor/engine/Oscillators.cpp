@@ -11,48 +11,35 @@ namespace
 constexpr float pi = 3.14159265358979323846f;
 constexpr float sqrtTwo = 1.41421356237309504880f;
 
-template <int32_t Wave, int Lanes>
-void runOscillator(const UnisonOscillator& unison, float* phase, const float* increment, float pulseWidth,
-                   const float* level, int length, float* left, float* right)
+StereoSample silence(float*, const float*, const float*, const float*, float)
 {
-    for (int j = 0; j < length; ++j)
-    {
-        const StereoSample o = unisonLanes<Wave, Lanes>(phase, increment, unison.gainLeft, unison.gainRight, pulseWidth);
-        left[j] += o.left * level[j];
-        right[j] += o.right * level[j];
-    }
-}
-
-void runSilence(const UnisonOscillator&, float*, const float*, float, const float*, int, float*, float*)
-{
+    return {};
 }
 
 template <int32_t Wave, int... Lanes>
-constexpr std::array<OscillatorRun, maxUnison> runsForWave(std::integer_sequence<int, Lanes...>)
+constexpr std::array<OscillatorKernel, maxUnison> kernelsForWave(std::integer_sequence<int, Lanes...>)
 {
-    return { &runOscillator<Wave, Lanes + 1>... };
+    return { &unisonLanes<Wave, Lanes + 1>... };
 }
 
-constexpr auto laneSequence = std::make_integer_sequence<int, maxUnison> {};
-constexpr std::array<std::array<OscillatorRun, maxUnison>, 4> oscillatorRuns {
-    runsForWave<waveSaw>(laneSequence), runsForWave<waveSquare>(laneSequence),
-    runsForWave<waveTriangle>(laneSequence), runsForWave<waveSine>(laneSequence)
+constexpr auto laneCounts = std::make_integer_sequence<int, maxUnison> {};
+constexpr std::array<std::array<OscillatorKernel, maxUnison>, 4> kernels {
+    kernelsForWave<waveSaw>(laneCounts), kernelsForWave<waveSquare>(laneCounts),
+    kernelsForWave<waveTriangle>(laneCounts), kernelsForWave<waveSine>(laneCounts)
 };
 } // namespace
 
-OscillatorRun oscillatorRun(int32_t wave, int32_t count)
+OscillatorKernel oscillatorKernel(int32_t wave, int32_t count)
 {
     if (wave < waveSaw || wave > waveSine)
-        return &runSilence;
-    return oscillatorRuns[static_cast<size_t>(wave)][static_cast<size_t>(std::clamp(count, 1, maxUnison) - 1)];
+        return &silence;
+    return kernels[static_cast<size_t>(wave)][static_cast<size_t>(std::clamp(count, 1, maxUnison) - 1)];
 }
 
 StereoSample oscillatorSample(UnisonOscillator& unison, int32_t wave, float pulseWidth)
 {
-    StereoSample out;
-    const float one = 1.0f;
-    oscillatorRun(wave, unison.count)(unison, unison.phase, unison.increment, pulseWidth, &one, 1, &out.left, &out.right);
-    return out;
+    return oscillatorKernel(wave, unison.count)(unison.phase, unison.increment, unison.gainLeft, unison.gainRight,
+                                                pulseWidth);
 }
 
 void setUnisonTable(UnisonOscillator& unison, const OscParams& osc)

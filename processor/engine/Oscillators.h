@@ -80,15 +80,14 @@ inline StereoSample unisonLanes(float* __restrict phase, const float* __restrict
     return out;
 }
 
-// Renders up to one control step (`length` samples at one set of increments and one pulse
-// width) of an oscillator and adds each sample times its level into left and right.
-using OscillatorRun = void (*)(const UnisonOscillator& unison, float* phase, const float* increment, float pulseWidth,
-                               const float* level, int length, float* left, float* right);
+// One sample of a unison set, for one wave and one copy count.
+using OscillatorKernel = StereoSample (*)(float* phase, const float* increment, const float* gainLeft,
+                                          const float* gainRight, float pulseWidth);
 
-// The run for a wave and a copy count (1..8), chosen once per sub-block so the sample loop
+// The kernel for a wave and a copy count (1..8), chosen once per sub-block so the sample loop
 // neither branches on the wave nor computes copies that are not in use. Unknown waves get a
-// run that adds nothing and moves no phase.
-OscillatorRun oscillatorRun(int32_t wave, int32_t count);
+// kernel that returns silence and moves no phase.
+OscillatorKernel oscillatorKernel(int32_t wave, int32_t count);
 
 // One sample of an oscillator's unison set with the full record semantics: only the first
 // count copies sound and move; any other wave gives silence and moves nothing.

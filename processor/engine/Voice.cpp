@@ -63,7 +63,7 @@ struct VoiceConstants
     float osc1Offset, osc2Offset, filterOffset;
     float lfoStep, highestCutoff, glideFactor, voiceGain;
     bool osc1On, osc2On, subOn, noiseOn;
-    OscillatorRun osc1Run, osc2Run;
+    OscillatorKernel osc1Kernel, osc2Kernel;
 };
 
 float voiceLfoValue(SynthVoice& voice, const SynthParams& params, const ControlBuffers& controls, float lfoStep, int i)
@@ -126,8 +126,8 @@ VoiceConstants voiceConstants(const SynthVoice& voice, const SynthParams& params
     k.osc2On = sourceOn(controls[controlOsc2Level], count);
     k.subOn = sourceOn(controls[controlSubLevel], count);
     k.noiseOn = sourceOn(controls[controlNoiseLevel], count);
-    k.osc1Run = oscillatorRun(params.osc1.wave, voice.osc1.count);
-    k.osc2Run = oscillatorRun(params.osc2.wave, voice.osc2.count);
+    k.osc1Kernel = oscillatorKernel(params.osc1.wave, voice.osc1.count);
+    k.osc2Kernel = oscillatorKernel(params.osc2.wave, voice.osc2.count);
     return k;
 }
 
@@ -165,18 +165,30 @@ struct StepSignals
     float amp[controlInterval];
 };
 
+// A settled sustain does not move, so its steps can be skipped.
+bool settled(const Envelope& env)
+{
+    return env.stage == stageSustain && env.level == env.sustain;
+}
+
 void advanceSignals(SynthVoice& voice, RunningVoice& run, const ControlBuffers& controls, const VoiceConstants& k,
                     int i0, int length, StepSignals& signals)
 {
     for (int j = 0; j < length; ++j)
-    {
         signals.noise[j] = k.noiseOn ? 0.5f * (2.0f * randomUnit(voice.randomState) - 1.0f)
                                            * controls[controlNoiseLevel][i0 + j]
                                      : 0.0f;
-        stepEnvelope(run.filterEnv);
-        stepEnvelope(run.ampEnv);
-        signals.amp[j] = run.ampEnv.level;
-    }
+    if (!settled(run.filterEnv))
+        for (int j = 0; j < length; ++j)
+            stepEnvelope(run.filterEnv);
+    if (settled(run.ampEnv))
+        std::fill_n(signals.amp, length, run.ampEnv.level);
+    else
+        for (int j = 0; j < length; ++j)
+        {
+            stepEnvelope(run.ampEnv);
+            signals.amp[j] = run.ampEnv.level;
+        }
 }
 
 // One oversampled sample at index i of the control step `step`.
@@ -186,11 +198,19 @@ inline void renderSample(const SynthVoice& voice, RunningVoice& run, FilterState
 {
     float left = 0.0f, right = 0.0f;
     if (k.osc1On)
-        k.osc1Run(voice.osc1, run.phase1, step.increment1, step.pulseWidth1, controls[controlOsc1Level] + i, 1, &left,
-                  &right);
+    {
+        const StereoSample o = k.osc1Kernel(run.phase1, step.increment1, voice.osc1.gainLeft, voice.osc1.gainRight,
+                                            step.pulseWidth1);
+        left += o.left * controls[controlOsc1Level][i];
+        right += o.right * controls[controlOsc1Level][i];
+    }
     if (k.osc2On)
-        k.osc2Run(voice.osc2, run.phase2, step.increment2, step.pulseWidth2, controls[controlOsc2Level] + i, 1, &left,
-                  &right);
+    {
+        const StereoSample o = k.osc2Kernel(run.phase2, step.increment2, voice.osc2.gainLeft, voice.osc2.gainRight,
+                                            step.pulseWidth2);
+        left += o.left * controls[controlOsc2Level][i];
+        right += o.right * controls[controlOsc2Level][i];
+    }
 
     // Sub and noise are mono and feed both channels' filters.
     float mono = k.subOn ? parabolicSine(run.subPhase) * controls[controlSubLevel][i] : 0.0f;
