@@ -43,6 +43,15 @@ inline LadderCoefficients ladderCoefficients(float g)
     return c;
 }
 
+// One trapezoidal one-pole stage of the ladder.
+inline float ladderStage(float input, float& state, float G)
+{
+    const float v = (input - state) * G;
+    const float y = state + v;
+    state = y + v;
+    return y;
+}
+
 // One sample of the four-pole ladder before the output is scaled back by 1 / sqrt(drive).
 // The input gain 1 + k/2 makes up for the pass-band loss that feedback causes.
 inline float ladderSample(FilterState& s, float x, float resonance, float drive, const LadderCoefficients& c)
@@ -53,19 +62,7 @@ inline float ladderSample(FilterState& s, float x, float resonance, float drive,
     const float predicted = (c.G3 * s.s0 + c.G2 * s.s1 + c.G * s.s2 + s.s3) / c.onePlusG;
     const float u = saturate((driven - k * predicted) / denominator);
 
-    const float v0 = (u - s.s0) * c.G;
-    const float y0 = s.s0 + v0;
-    s.s0 = y0 + v0;
-    const float v1 = (y0 - s.s1) * c.G;
-    const float y1 = s.s1 + v1;
-    s.s1 = y1 + v1;
-    const float v2 = (y1 - s.s2) * c.G;
-    const float y2 = s.s2 + v2;
-    s.s2 = y2 + v2;
-    const float v3 = (y2 - s.s3) * c.G;
-    const float y3 = s.s3 + v3;
-    s.s3 = y3 + v3;
-    return y3;
+    return ladderStage(ladderStage(ladderStage(ladderStage(u, s.s0, c.G), s.s1, c.G), s.s2, c.G), s.s3, c.G);
 }
 
 // One sample of the state-variable filter. The types share the integrators, so switching type

@@ -158,8 +158,8 @@ TEST_P(VoicePitch, FundamentalIsWhereTheTuningPutsIt)
     settleControls(controls, params);
     SynthVoice voice = startedVoice(params, 69);
     const StereoRender out = renderFor(voice, params, controls, rate, static_cast<int>(rate));
-    EXPECT_NEAR(measuredFrequency(out.left, rate, 2000), c.expectedHz, 0.5);
-    EXPECT_NEAR(measuredFrequency(out.right, rate, 2000), c.expectedHz, 0.5);
+    EXPECT_NEAR(measuredFrequency(out.left, 2000, out.left.size(), rate), c.expectedHz, 0.5);
+    EXPECT_NEAR(measuredFrequency(out.right, 2000, out.right.size(), rate), c.expectedHz, 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "processor/engine/Oscillators.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
+#include "tests/support/Pitch.h"
 
 #include <cmath>
 #include <vector>
@@ -87,23 +88,5 @@ inline StereoRender renderFor(SynthVoice& voice, const SynthParams& params, cons
         renderVoice(voice, params, controls, rate, out.left.data() + start, out.right.data() + start, n);
     }
     return out;
-}
-
-// Frequency from the rising zero crossings (linearly interpolated) after the first `skip` samples.
-inline double measuredFrequency(const std::vector<float>& signal, float rate, size_t skip)
-{
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (size_t i = skip + 1; i < signal.size(); ++i)
-        if (signal[i - 1] < 0.0f && signal[i] >= 0.0f)
-        {
-            const double at = static_cast<double>(i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]);
-            if (first < 0.0)
-                first = at;
-            else
-                ++crossings;
-            last = at;
-        }
-    return crossings > 0 ? crossings * static_cast<double>(rate) / (last - first) : 0.0;
 }
 } // namespace corvane::testing
