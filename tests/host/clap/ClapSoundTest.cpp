@@ -1,5 +1,6 @@
 #include "tests/host/clap/ClapModule.h"
 #include "tests/host/clap/ClapPluginInstance.h"
+#include "tests/support/Pitch.h"
 
 #include <gtest/gtest.h>
 
@@ -58,23 +59,6 @@ protected:
             result = std::max(result, std::abs(samples[i]));
         return result;
     }
-
-    // Frequency from the spacing of rising zero crossings, interpolated between samples.
-    static double frequency(const std::vector<float>& samples, size_t from)
-    {
-        double first = -1.0, last = -1.0;
-        int cycles = -1;
-        for (size_t i = from + 1; i < samples.size(); ++i)
-            if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
-            {
-                const double at = static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
-                if (first < 0.0)
-                    first = at;
-                last = at;
-                ++cycles;
-            }
-        return cycles > 0 ? cycles * sampleRate / (last - first) : 0.0;
-    }
 };
 } // namespace
 
@@ -93,7 +77,7 @@ TEST_F(ClapSound, NoteOnSoundsAtTheKeysPitch)
         note.noteOn(17, c.key, 0.9);
         const auto out = render(0.5, note);
         EXPECT_GT(peak(out, 4800), 0.05f);
-        EXPECT_NEAR(frequency(out, 4800), c.hertz, c.hertz * 0.002);
+        EXPECT_NEAR(corvane::testing::measuredFrequency(out, 4800, out.size(), sampleRate), c.hertz, c.hertz * 0.002);
 
         InputEvents off;
         off.noteOff(0, c.key);
@@ -106,7 +90,7 @@ TEST_F(ClapSound, MidiNoteSoundsLikeTheClapNote)
     InputEvents note;
     note.midi(0, 0x93, 69, 100);
     const auto out = render(0.3, note);
-    EXPECT_NEAR(frequency(out, 4800), 440.0, 1.0);
+    EXPECT_NEAR(corvane::testing::measuredFrequency(out, 4800, out.size(), sampleRate), 440.0, 1.0);
 }
 
 TEST_F(ClapSound, NoteOffLetsTheNoteEnd)
@@ -138,5 +122,6 @@ TEST_F(ClapSound, SilentVelocityNoteOnIsStillANoteOn)
     // CLAP's note-on with velocity 0 starts a note; MIDI would read it as a note-off.
     InputEvents note;
     note.noteOn(0, 69, 0.0);
-    EXPECT_NEAR(frequency(render(0.3, note), 4800), 440.0, 1.0);
+    const auto out = render(0.3, note);
+    EXPECT_NEAR(corvane::testing::measuredFrequency(out, 4800, out.size(), sampleRate), 440.0, 1.0);
 }
