@@ -4,6 +4,7 @@
 #include "processor/engine/Effects.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace corvane
 {
@@ -67,14 +68,14 @@ void renderBlock(SynthEngine& engine, float* outLeft, float* outRight, int n)
 
     std::fill_n(engine.mixLeft, m, 0.0f);
     std::fill_n(engine.mixRight, m, 0.0f);
-    bool anyVoice = false;
+    SynthVoice* active[numVoices];
+    int numActive = 0;
     for (SynthVoice& voice : engine.voices)
-    {
-        if (!voice.active)
-            continue;
-        anyVoice = true;
-        renderVoice(voice, engine.params, engine.controls, engine.oversampledRate, engine.mixLeft, engine.mixRight, m);
-    }
+        if (voice.active)
+            active[numActive++] = &voice;
+    const bool anyVoice = numActive > 0;
+    renderVoices(active, numActive, engine.params, engine.controls, engine.oversampledRate, engine.mixLeft,
+                 engine.mixRight, m, engine.laneGroups, static_cast<int>(std::size(engine.laneGroups)));
 
     // Once the voices have gone and the filter has run dry, decimating zeros gives exact zeros:
     // the tails then cost only the effects.

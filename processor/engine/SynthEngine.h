@@ -2,6 +2,7 @@
 
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
+#include "processor/engine/VoiceLanes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -132,6 +133,7 @@ struct SynthEngine
     float globalLfoHeld = 0.0f;
     uint32_t globalLfoRandom = 0xC0FFEEu;
     ControlBuffers controls {};
+    VoiceLaneGroup laneGroups[(numVoices + voiceLanes - 1) / voiceLanes] {}; // scratch of the voice renderer
     float mixLeft[controlBufferSize] {};
     float mixRight[controlBufferSize] {};
     Decimator decimatorLeft, decimatorRight;

@@ -3,18 +3,15 @@
 #include "processor/engine/Envelope.h"
 #include "processor/engine/Oscillators.h"
 #include "processor/engine/VoiceFilter.h"
+#include "processor/engine/VoiceLanes.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace corvane
 {
 namespace
 {
-// Pitch, LFO and filter coefficient are recomputed every this many oversampled samples.
-constexpr int controlInterval = 4;
-constexpr int maxControlSteps = controlBufferSize / controlInterval;
 constexpr float pi = 3.14159265358979323846f;
 constexpr float sourceThreshold = 0.00001f;
 constexpr float lowestCutoff = 10.0f;
@@ -191,10 +188,9 @@ void advanceSignals(SynthVoice& voice, RunningVoice& run, const ControlBuffers& 
         }
 }
 
-// One oversampled sample at index i of the control step `step`.
-inline void renderSample(const SynthVoice& voice, RunningVoice& run, FilterState& filterLeft, FilterState& filterRight,
-                         const ControlStep& step, const SynthParams& params, const ControlBuffers& controls,
-                         const VoiceConstants& k, int i, float noise, float a, float* outLeft, float* outRight)
+// One oversampled sample at index i of the control step `step`, up to the filter's input.
+inline void renderSample(const SynthVoice& voice, RunningVoice& run, const ControlStep& step, const ControlBuffers& controls,
+                         const VoiceConstants& k, int i, float noise, float* inLeft, float* inRight)
 {
     float left = 0.0f, right = 0.0f;
     if (k.osc1On)
@@ -219,75 +215,49 @@ inline void renderSample(const SynthVoice& voice, RunningVoice& run, FilterState
         run.subPhase -= 1.0f;
     if (k.noiseOn)
         mono = mono + noise;
+    *inLeft = left + mono;
+    *inRight = right + mono;
+}
 
-    const float resonance = controls[controlResonance][i];
-    const float drive = controls[controlDriveGain][i];
-    const float rootDrive = std::sqrt(drive);
-    float yl, yr;
-    if (params.filterType == filterLadder)
-    {
-        yl = ladderSample(filterLeft, left + mono, resonance, drive, step.ladder) / rootDrive;
-        yr = ladderSample(filterRight, right + mono, resonance, drive, step.ladder) / rootDrive;
-    }
-    else
-    {
-        yl = stateVariableSample(filterLeft, params.filterType, left + mono, step.g, resonance, drive, rootDrive);
-        yr = stateVariableSample(filterRight, params.filterType, right + mono, step.g, resonance, drive, rootDrive);
-    }
-    outLeft[i] += yl * a * k.voiceGain;
-    outRight[i] += yr * a * k.voiceGain;
+void storeStep(const ControlStep& step, VoiceLaneGroup::Step& lanes, int lane)
+{
+    lanes.g[lane] = step.g;
+    lanes.G[lane] = step.ladder.G;
+    lanes.G2[lane] = step.ladder.G2;
+    lanes.G3[lane] = step.ladder.G3;
+    lanes.G4[lane] = step.ladder.G4;
+    lanes.onePlusG[lane] = step.ladder.onePlusG;
 }
 } // namespace
 
-void renderVoice(SynthVoice& voice, const SynthParams& params, const ControlBuffers& controls, float rate,
-                 float* outLeft, float* outRight, int count)
+void renderVoiceSources(SynthVoice& voice, const SynthParams& params, const ControlBuffers& controls, float rate,
+                        int count, VoiceLaneGroup& group, int lane)
 {
-    count = std::clamp(count, 0, controlBufferSize);
-    if (count > 0)
-    {
-        setUnisonTable(voice.osc1, params.osc1);
-        setUnisonTable(voice.osc2, params.osc2);
-        prepareEnvelope(voice.ampEnv, params.ampEnv, rate);
-        prepareEnvelope(voice.filterEnv, params.filterEnv, rate);
-        const VoiceConstants k = voiceConstants(voice, params, controls, rate, count);
+    setUnisonTable(voice.osc1, params.osc1);
+    setUnisonTable(voice.osc2, params.osc2);
+    prepareEnvelope(voice.ampEnv, params.ampEnv, rate);
+    prepareEnvelope(voice.filterEnv, params.filterEnv, rate);
+    const VoiceConstants k = voiceConstants(voice, params, controls, rate, count);
+    group.voiceGain[lane] = k.voiceGain;
 
-        // The ladder's feedback makes every sample wait for the previous one. The work that does
-        // not depend on it is laid out so the processor can do it during that wait: each sample's
-        // oscillators come right after the previous sample's filter, and the control step (whose
-        // exponentials and tangent take longer than a sample) is computed one step ahead, with the
-        // envelopes and the noise run ahead by the four samples it needs.
-        RunningVoice run(voice);
-        FilterState filterLeft = voice.filterLeft, filterRight = voice.filterRight;
-        ControlStep steps[2];
-        ControlStep* step = &steps[0];
-        ControlStep* next = &steps[1];
-        computeControlStep(voice, run.filterEnv.level, params, controls, rate, k, 0, *step);
-        for (int i0 = 0; i0 < count; i0 += controlInterval)
+    RunningVoice run(voice);
+    ControlStep step;
+    for (int i0 = 0; i0 < count; i0 += controlInterval)
+    {
+        const int length = std::min(controlInterval, count - i0);
+        computeControlStep(voice, run.filterEnv.level, params, controls, rate, k, i0, step);
+        storeStep(step, group.steps[i0 / controlInterval], lane);
+        StepSignals signals;
+        advanceSignals(voice, run, controls, k, i0, length, signals);
+        for (int j = 0; j < length; ++j)
         {
-            const int length = std::min(controlInterval, count - i0);
-            StepSignals signals;
-            advanceSignals(voice, run, controls, k, i0, length, signals);
-            if (i0 + controlInterval < count)
-                computeControlStep(voice, run.filterEnv.level, params, controls, rate, k, i0 + controlInterval, *next);
-            for (int j = 0; j < length; ++j)
-                renderSample(voice, run, filterLeft, filterRight, *step, params, controls, k, i0 + j,
-                             signals.noise[j], signals.amp[j], outLeft, outRight);
-            if (i0 + controlInterval < count)
-                std::swap(step, next);
+            renderSample(voice, run, step, controls, k, i0 + j, signals.noise[j], &group.left[i0 + j][lane],
+                         &group.right[i0 + j][lane]);
+            group.amp[i0 + j][lane] = signals.amp[j];
         }
-        run.storeInto(voice);
-        voice.filterLeft = filterLeft;
-        voice.filterRight = filterRight;
-        std::copy(step->increment1, step->increment1 + voice.osc1.count, voice.osc1.increment);
-        std::copy(step->increment2, step->increment2 + voice.osc2.count, voice.osc2.increment);
     }
-
-    // A finished release ends the voice at the end of its sub-block.
-    if (voice.ampEnv.stage == stageIdle)
-    {
-        voice.active = false;
-        voice.gate = false;
-        voice.sustained = false;
-    }
+    run.storeInto(voice);
+    std::copy(step.increment1, step.increment1 + voice.osc1.count, voice.osc1.increment);
+    std::copy(step.increment2, step.increment2 + voice.osc2.count, voice.osc2.increment);
 }
 } // namespace corvane

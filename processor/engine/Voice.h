@@ -10,6 +10,9 @@ namespace corvane
 inline constexpr int maxUnison = 8;
 inline constexpr int numControlBuffers = 12;
 inline constexpr int controlBufferSize = 64;
+// Pitch, LFO and filter coefficient are recomputed every this many oversampled samples.
+inline constexpr int controlInterval = 4;
+inline constexpr int maxControlSteps = controlBufferSize / controlInterval;
 
 // Per-sample control values of one sub-block at the oversampled rate, indexed as below.
 using ControlBuffers = float[numControlBuffers][controlBufferSize];
