@@ -11,15 +11,16 @@ namespace
 constexpr float pi = 3.14159265358979323846f;
 constexpr float sqrtTwo = 1.41421356237309504880f;
 
-StereoSample silence(float*, const float*, const float*, const float*, float)
+void silence(float*, const float*, const float*, const float*, float, int, float* left, float* right)
 {
-    return {};
+    std::fill_n(left, 4, 0.0f);
+    std::fill_n(right, 4, 0.0f);
 }
 
 template <int32_t Wave, int... Lanes>
 constexpr std::array<OscillatorKernel, maxUnison> kernelsForWave(std::integer_sequence<int, Lanes...>)
 {
-    return { &unisonLanes<Wave, Lanes + 1>... };
+    return { &unisonStep<Wave, Lanes + 1>... };
 }
 
 constexpr auto laneCounts = std::make_integer_sequence<int, maxUnison> {};
@@ -38,8 +39,10 @@ OscillatorKernel oscillatorKernel(int32_t wave, int32_t count)
 
 StereoSample oscillatorSample(UnisonOscillator& unison, int32_t wave, float pulseWidth)
 {
-    return oscillatorKernel(wave, unison.count)(unison.phase, unison.increment, unison.gainLeft, unison.gainRight,
-                                                pulseWidth);
+    float left[4], right[4];
+    oscillatorKernel(wave, unison.count)(unison.phase, unison.increment, unison.gainLeft, unison.gainRight,
+                                         pulseWidth, 1, left, right);
+    return { left[0], right[0] };
 }
 
 void setUnisonTable(UnisonOscillator& unison, const OscParams& osc)

@@ -35,58 +35,133 @@ inline float polyBlep(float t, float dt)
     return t < dt ? rising : (t > 1.0f - dt ? falling : 0.0f);
 }
 
-// One sample of the first `Lanes` copies of a unison set, laid side by side so the loop over them
-// vectorises; the sum then runs in copy order, as the copies are defined.
-template <int32_t Wave, int Lanes>
-inline StereoSample unisonLanes(float* __restrict phase, const float* __restrict increment,
-                                const float* __restrict gainLeft, const float* __restrict gainRight, float pulseWidth)
+// Four floats side by side in a 128-bit register; + - * / act lane by lane with the rounding of
+// the scalar operations.
+using FloatLanes = float __attribute__((vector_size(16)));
+using MaskLanes = int32_t __attribute__((vector_size(16)));
+
+inline FloatLanes splatLanes(float x)
 {
-    float partLeft[Lanes], partRight[Lanes];
-    for (int k = 0; k < Lanes; ++k)
-    {
-        const float t = phase[k];
-        const float dt = increment[k];
-        float v;
-        if constexpr (Wave == waveSaw)
-        {
-            v = 2.0f * t - 1.0f - polyBlep(t, dt);
-        }
-        else if constexpr (Wave == waveSquare)
-        {
-            const float shifted = t - pulseWidth + 1.0f;
-            const float q = shifted > 1.0f ? shifted - 1.0f : shifted;
-            // The last term removes the DC of an unequal pulse.
-            v = (t < pulseWidth ? 1.0f : -1.0f) + polyBlep(t, dt) - polyBlep(q, dt) - (2.0f * pulseWidth - 1.0f);
-        }
-        else if constexpr (Wave == waveTriangle)
-        {
-            v = 1.0f - 4.0f * std::fabs(t - 0.5f);
-        }
-        else
-        {
-            v = std::sin(twoPi * t);
-        }
-        const float next = t + dt;
-        phase[k] = next > 1.0f ? next - 1.0f : next;
-        partLeft[k] = gainLeft[k] * v;
-        partRight[k] = gainRight[k] * v;
-    }
-    StereoSample out;
-    for (int k = 0; k < Lanes; ++k)
-    {
-        out.left += partLeft[k];
-        out.right += partRight[k];
-    }
-    return out;
+    return FloatLanes { x, x, x, x };
 }
 
-// One sample of a unison set, for one wave and one copy count.
-using OscillatorKernel = StereoSample (*)(float* phase, const float* increment, const float* gainLeft,
-                                          const float* gainRight, float pulseWidth);
+inline FloatLanes absLanes(FloatLanes x)
+{
+    const MaskLanes magnitude { 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF };
+    return reinterpret_cast<FloatLanes>(reinterpret_cast<MaskLanes>(x) & magnitude);
+}
+
+inline FloatLanes loadLanes(const float* p)
+{
+    FloatLanes v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// parabolicSine, lane by lane.
+inline FloatLanes parabolicSineLanes(FloatLanes p)
+{
+    const FloatLanes x = p < splatLanes(0.5f) ? p : p - splatLanes(1.0f);
+    const FloatLanes y = splatLanes(8.0f) * x - splatLanes(16.0f) * x * absLanes(x);
+    return y + splatLanes(0.225f) * (y * absLanes(y) - y);
+}
+
+// polyBlep, lane by lane.
+inline FloatLanes polyBlepLanes(FloatLanes t, FloatLanes dt)
+{
+    const MaskLanes below = t < dt;
+    const FloatLanes x = (t - (below ? splatLanes(0.0f) : splatLanes(1.0f))) / dt;
+    const FloatLanes rising = splatLanes(2.0f) * x - x * x - splatLanes(1.0f);
+    const FloatLanes falling = x * x + splatLanes(2.0f) * x + splatLanes(1.0f);
+    return below ? rising : (t > splatLanes(1.0f) - dt ? falling : splatLanes(0.0f));
+}
+
+// One wave's value for one copy at four phases t with phase step dt, lane by lane.
+template <int32_t Wave>
+inline FloatLanes waveLanes(FloatLanes t, float dtScalar, float pulseWidth)
+{
+    const FloatLanes dt = splatLanes(dtScalar);
+    if constexpr (Wave == waveSaw)
+        return splatLanes(2.0f) * t - splatLanes(1.0f) - polyBlepLanes(t, dt);
+    else if constexpr (Wave == waveSquare)
+    {
+        const FloatLanes pw = splatLanes(pulseWidth);
+        const FloatLanes shifted = t - pw + splatLanes(1.0f);
+        const FloatLanes q = shifted > splatLanes(1.0f) ? shifted - splatLanes(1.0f) : shifted;
+        // The last term removes the DC of an unequal pulse.
+        const FloatLanes sign = t < pw ? splatLanes(1.0f) : splatLanes(-1.0f);
+        return sign + polyBlepLanes(t, dt) - polyBlepLanes(q, dt) - splatLanes(2.0f * pulseWidth - 1.0f);
+    }
+    else if constexpr (Wave == waveTriangle)
+        return splatLanes(1.0f) - splatLanes(4.0f) * absLanes(t - splatLanes(0.5f));
+    else
+        return FloatLanes { std::sin(twoPi * t[0]), std::sin(twoPi * t[1]), std::sin(twoPi * t[2]), std::sin(twoPi * t[3]) };
+}
+
+// Transposes four registers: rows[r][c] becomes rows[c][r].
+inline void transposeLanes(FloatLanes (&rows)[4])
+{
+    const FloatLanes a = __builtin_shufflevector(rows[0], rows[1], 0, 4, 1, 5);
+    const FloatLanes b = __builtin_shufflevector(rows[2], rows[3], 0, 4, 1, 5);
+    const FloatLanes c = __builtin_shufflevector(rows[0], rows[1], 2, 6, 3, 7);
+    const FloatLanes d = __builtin_shufflevector(rows[2], rows[3], 2, 6, 3, 7);
+    rows[0] = __builtin_shufflevector(a, b, 0, 1, 4, 5);
+    rows[1] = __builtin_shufflevector(a, b, 2, 3, 6, 7);
+    rows[2] = __builtin_shufflevector(c, d, 0, 1, 4, 5);
+    rows[3] = __builtin_shufflevector(c, d, 2, 3, 6, 7);
+}
+
+// Four consecutive samples (the first `length` of them count) of the first `Copies` copies of a
+// unison set. The phases advance copy-wise, four copies per register; a transpose then gives
+// each copy its four samples in one register, so that the sum over the copies, which runs in
+// copy order as the copies are defined, is a plain add of registers. Every value is the one a
+// sample-by-sample loop computes.
+template <int32_t Wave, int Copies>
+inline void unisonStep(float* __restrict phase, const float* __restrict increment, const float* __restrict gainLeft,
+                       const float* __restrict gainRight, float pulseWidth, int length, float* __restrict left,
+                       float* __restrict right)
+{
+    constexpr int groups = (Copies + 3) / 4;
+    FloatLanes at[groups][4]; // at[g][s]: copies 4g..4g+3 at sample s; after the transpose, [g][copy][sample]
+    float next[groups * 4];
+    for (int g = 0; g < groups; ++g)
+    {
+        FloatLanes p = loadLanes(phase + 4 * g);
+        const FloatLanes dt = loadLanes(increment + 4 * g);
+        FloatLanes moved[5];
+        for (int s = 0; s < 5; ++s)
+        {
+            moved[s] = p;
+            if (s < 4)
+                at[g][s] = p;
+            const FloatLanes n = p + dt;
+            p = n > splatLanes(1.0f) ? n - splatLanes(1.0f) : n;
+        }
+        __builtin_memcpy(next + 4 * g, &moved[length], sizeof p);
+        transposeLanes(at[g]);
+    }
+    for (int k = 0; k < Copies; ++k)
+        phase[k] = next[k];
+
+    FloatLanes sumLeft = splatLanes(0.0f), sumRight = splatLanes(0.0f);
+    for (int k = 0; k < Copies; ++k)
+    {
+        const FloatLanes v = waveLanes<Wave>(at[k / 4][k % 4], increment[k], pulseWidth);
+        sumLeft = sumLeft + splatLanes(gainLeft[k]) * v;
+        sumRight = sumRight + splatLanes(gainRight[k]) * v;
+    }
+    __builtin_memcpy(left, &sumLeft, sizeof sumLeft);
+    __builtin_memcpy(right, &sumRight, sizeof sumRight);
+}
+
+// Four samples of a unison set, for one wave and one copy count; left and right get four values,
+// of which the first `length` (1..4) count. Only those samples move the phases.
+using OscillatorKernel = void (*)(float* phase, const float* increment, const float* gainLeft, const float* gainRight,
+                                  float pulseWidth, int length, float* left, float* right);
 
 // The kernel for a wave and a copy count (1..8), chosen once per sub-block so the sample loop
 // neither branches on the wave nor computes copies that are not in use. Unknown waves get a
-// kernel that returns silence and moves no phase.
+// kernel that gives silence and moves no phase.
 OscillatorKernel oscillatorKernel(int32_t wave, int32_t count);
 
 // One sample of an oscillator's unison set with the full record semantics: only the first

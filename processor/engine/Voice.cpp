@@ -188,35 +188,53 @@ void advanceSignals(SynthVoice& voice, RunningVoice& run, const ControlBuffers& 
         }
 }
 
-// One oversampled sample at index i of the control step `step`, up to the filter's input.
-inline void renderSample(const SynthVoice& voice, RunningVoice& run, const ControlStep& step, const ControlBuffers& controls,
-                         const VoiceConstants& k, int i, float noise, float* inLeft, float* inRight)
+// The samples of one control step, up to the filters' inputs, into the voice's lane. The four
+// samples of the step are computed side by side; only the first `length` count.
+inline void renderStep(const SynthVoice& voice, RunningVoice& run, const ControlStep& step, const ControlBuffers& controls,
+                       const VoiceConstants& k, int i0, int length, const StepSignals& signals, VoiceLaneGroup& group,
+                       int lane)
 {
-    float left = 0.0f, right = 0.0f;
+    FloatLanes left = splatLanes(0.0f), right = splatLanes(0.0f);
     if (k.osc1On)
     {
-        const StereoSample o = k.osc1Kernel(run.phase1, step.increment1, voice.osc1.gainLeft, voice.osc1.gainRight,
-                                            step.pulseWidth1);
-        left += o.left * controls[controlOsc1Level][i];
-        right += o.right * controls[controlOsc1Level][i];
+        alignas(16) float l[controlInterval], r[controlInterval];
+        k.osc1Kernel(run.phase1, step.increment1, voice.osc1.gainLeft, voice.osc1.gainRight, step.pulseWidth1, length,
+                     l, r);
+        const FloatLanes level = loadLanes(controls[controlOsc1Level] + i0);
+        left = left + loadLanes(l) * level;
+        right = right + loadLanes(r) * level;
     }
     if (k.osc2On)
     {
-        const StereoSample o = k.osc2Kernel(run.phase2, step.increment2, voice.osc2.gainLeft, voice.osc2.gainRight,
-                                            step.pulseWidth2);
-        left += o.left * controls[controlOsc2Level][i];
-        right += o.right * controls[controlOsc2Level][i];
+        alignas(16) float l[controlInterval], r[controlInterval];
+        k.osc2Kernel(run.phase2, step.increment2, voice.osc2.gainLeft, voice.osc2.gainRight, step.pulseWidth2, length,
+                     l, r);
+        const FloatLanes level = loadLanes(controls[controlOsc2Level] + i0);
+        left = left + loadLanes(l) * level;
+        right = right + loadLanes(r) * level;
     }
 
     // Sub and noise are mono and feed both channels' filters.
-    float mono = k.subOn ? parabolicSine(run.subPhase) * controls[controlSubLevel][i] : 0.0f;
-    run.subPhase += step.subIncrement;
-    if (run.subPhase > 1.0f)
-        run.subPhase -= 1.0f;
+    alignas(16) float subPhases[controlInterval] {};
+    for (int j = 0; j < length; ++j)
+    {
+        subPhases[j] = run.subPhase;
+        run.subPhase += step.subIncrement;
+        if (run.subPhase > 1.0f)
+            run.subPhase -= 1.0f;
+    }
+    FloatLanes mono = k.subOn ? parabolicSineLanes(loadLanes(subPhases)) * loadLanes(controls[controlSubLevel] + i0)
+                              : splatLanes(0.0f);
     if (k.noiseOn)
-        mono = mono + noise;
-    *inLeft = left + mono;
-    *inRight = right + mono;
+        mono = mono + loadLanes(signals.noise);
+    const FloatLanes inLeft = left + mono;
+    const FloatLanes inRight = right + mono;
+    for (int j = 0; j < length; ++j)
+    {
+        group.left[i0 + j][lane] = inLeft[j];
+        group.right[i0 + j][lane] = inRight[j];
+        group.amp[i0 + j][lane] = signals.amp[j];
+    }
 }
 
 void storeStep(const ControlStep& step, VoiceLaneGroup::Step& lanes, int lane)
@@ -247,14 +265,9 @@ void renderVoiceSources(SynthVoice& voice, const SynthParams& params, const Cont
         const int length = std::min(controlInterval, count - i0);
         computeControlStep(voice, run.filterEnv.level, params, controls, rate, k, i0, step);
         storeStep(step, group.steps[i0 / controlInterval], lane);
-        StepSignals signals;
+        StepSignals signals {};
         advanceSignals(voice, run, controls, k, i0, length, signals);
-        for (int j = 0; j < length; ++j)
-        {
-            renderSample(voice, run, step, controls, k, i0 + j, signals.noise[j], &group.left[i0 + j][lane],
-                         &group.right[i0 + j][lane]);
-            group.amp[i0 + j][lane] = signals.amp[j];
-        }
+        renderStep(voice, run, step, controls, k, i0, length, signals, group, lane);
     }
     run.storeInto(voice);
     std::copy(step.increment1, step.increment1 + voice.osc1.count, voice.osc1.increment);
