@@ -39,8 +39,12 @@ float glideStepFactor(float glideSeconds, float rate)
 // vector operations either way; only the copies in use are ever read.
 void unisonIncrements(const UnisonOscillator& osc, float frequency, float rate, float* increment)
 {
-    for (int k = 0; k < maxUnison; ++k)
-        increment[k] = std::min(0.49f, osc.ratio[k] * frequency / rate);
+    for (int k = 0; k < maxUnison; k += 4)
+    {
+        const FloatLanes x = loadLanes(osc.ratio + k) * splatLanes(frequency) / splatLanes(rate);
+        const FloatLanes limited = x < splatLanes(0.49f) ? x : splatLanes(0.49f); // std::min(0.49f, x)
+        __builtin_memcpy(increment + k, &limited, sizeof limited);
+    }
 }
 
 // What one control step fixes for its four samples.
@@ -155,7 +159,7 @@ struct RunningVoice
 };
 
 // The parts of one control step's samples that do not depend on the audio: the noise (drawn
-// after the step's LFO draw, as both use the voice's generator) and both envelopes.
+// after the step's LFO draw, as both use the voice's generator; zero when off) and both envelopes.
 struct StepSignals
 {
     float noise[controlInterval];
@@ -171,10 +175,9 @@ bool settled(const Envelope& env)
 void advanceSignals(SynthVoice& voice, RunningVoice& run, const ControlBuffers& controls, const VoiceConstants& k,
                     int i0, int length, StepSignals& signals)
 {
-    for (int j = 0; j < length; ++j)
-        signals.noise[j] = k.noiseOn ? 0.5f * (2.0f * randomUnit(voice.randomState) - 1.0f)
-                                           * controls[controlNoiseLevel][i0 + j]
-                                     : 0.0f;
+    if (k.noiseOn)
+        for (int j = 0; j < length; ++j)
+            signals.noise[j] = 0.5f * (2.0f * randomUnit(voice.randomState) - 1.0f) * controls[controlNoiseLevel][i0 + j];
     if (!settled(run.filterEnv))
         for (int j = 0; j < length; ++j)
             stepEnvelope(run.filterEnv);
