@@ -191,6 +191,17 @@ void advanceSignals(SynthVoice& voice, RunningVoice& run, const ControlBuffers& 
         }
 }
 
+// Adds one oscillator's samples of a control step, times its level, into left and right.
+inline void addOscillator(OscillatorKernel kernel, float* phase, const float* increment, const UnisonOscillator& osc,
+                          float pulseWidth, const float* level, int length, FloatLanes& left, FloatLanes& right)
+{
+    alignas(16) float l[controlInterval], r[controlInterval];
+    kernel(phase, increment, osc.gainLeft, osc.gainRight, pulseWidth, length, l, r);
+    const FloatLanes gain = loadLanes(level);
+    left = left + loadLanes(l) * gain;
+    right = right + loadLanes(r) * gain;
+}
+
 // The samples of one control step, up to the filters' inputs, into the voice's lane. The four
 // samples of the step are computed side by side; only the first `length` count.
 inline void renderStep(const SynthVoice& voice, RunningVoice& run, const ControlStep& step, const ControlBuffers& controls,
@@ -199,23 +210,11 @@ inline void renderStep(const SynthVoice& voice, RunningVoice& run, const Control
 {
     FloatLanes left = splatLanes(0.0f), right = splatLanes(0.0f);
     if (k.osc1On)
-    {
-        alignas(16) float l[controlInterval], r[controlInterval];
-        k.osc1Kernel(run.phase1, step.increment1, voice.osc1.gainLeft, voice.osc1.gainRight, step.pulseWidth1, length,
-                     l, r);
-        const FloatLanes level = loadLanes(controls[controlOsc1Level] + i0);
-        left = left + loadLanes(l) * level;
-        right = right + loadLanes(r) * level;
-    }
+        addOscillator(k.osc1Kernel, run.phase1, step.increment1, voice.osc1, step.pulseWidth1,
+                      controls[controlOsc1Level] + i0, length, left, right);
     if (k.osc2On)
-    {
-        alignas(16) float l[controlInterval], r[controlInterval];
-        k.osc2Kernel(run.phase2, step.increment2, voice.osc2.gainLeft, voice.osc2.gainRight, step.pulseWidth2, length,
-                     l, r);
-        const FloatLanes level = loadLanes(controls[controlOsc2Level] + i0);
-        left = left + loadLanes(l) * level;
-        right = right + loadLanes(r) * level;
-    }
+        addOscillator(k.osc2Kernel, run.phase2, step.increment2, voice.osc2, step.pulseWidth2,
+                      controls[controlOsc2Level] + i0, length, left, right);
 
     // Sub and noise are mono and feed both channels' filters.
     alignas(16) float subPhases[controlInterval] {};
