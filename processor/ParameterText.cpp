@@ -10,12 +10,14 @@ namespace corvane
 namespace
 {
 // Reads the leading number of a text the way strtof does; nothing when no number leads.
+// A "nan" text counts as unreadable: the framework's range limit lets a NaN through, and the
+// parameter would then carry it to the host and into the audio.
 std::optional<float> readNumber(const std::string& text)
 {
     const char* start = text.c_str();
     char* end = nullptr;
     const float value = std::strtof(start, &end);
-    if (end == start)
+    if (end == start || std::isnan(value))
         return std::nullopt;
     return value;
 }

@@ -39,6 +39,7 @@ TEST(ParameterText, FrequencyEntryReadsKiloFromAnywhereInTheText)
     const std::pair<const char*, float> cases[] {
         { "2.5k", 2500.0f }, { "2.5 kHz", 2500.0f }, { "2.5 K", 2500.0f }, { "800", 800.0f },
         { "800 Hz", 800.0f }, { "kHz", 1800.0f },    { "", 1800.0f },      { "30k", 30000.0f },
+        { "nan kHz", 1800.0f },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_FLOAT_EQ(frequencyFromText(text, 1800.0f), expected) << text;
@@ -54,6 +55,8 @@ TEST(ParameterText, PercentAndPlainEntriesFallBackToTheDefault)
     EXPECT_FLOAT_EQ(plainFromText("12.5 ms", 4.0f), 12.5f);
     EXPECT_FLOAT_EQ(plainFromText("-3e1dB", 0.0f), -30.0f);
     EXPECT_EQ(plainFromText("ms", 4.0f), 4.0f);
+    EXPECT_EQ(plainFromText("nan", 4.0f), 4.0f);
+    EXPECT_EQ(percentFromText("-nan %", 0.35f), 0.35f);
     EXPECT_EQ(percentToText(0.8f), "80%");
     EXPECT_EQ(percentToText(0.35f), "35%");
 }
