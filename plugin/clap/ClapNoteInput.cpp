@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace corvane::clap
 {
 ClapNoteInput::ClapNoteInput()
 {
     midi.ensureSize(reservedEvents * bytesPerEvent);
+    forgetHeldNotes();
+}
+
+void ClapNoteInput::forgetHeldNotes() noexcept
+{
+    for (auto& channel : heldNoteIds)
+        std::fill(std::begin(channel), std::end(channel), -1);
 }
 
 void ClapNoteInput::clear() noexcept
@@ -64,10 +72,13 @@ void ClapNoteInput::addNote(const clap_event_note_t& note, bool on, int time) no
         const auto byte = static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(velocity * 127.0)), 1, 127));
         const uint8_t bytes[] { static_cast<uint8_t>(0x90 | note.channel), static_cast<uint8_t>(note.key), byte };
         addMessage(bytes, 3, time);
+        heldNoteIds[note.channel][note.key] = note.note_id;
         return;
     }
 
-    // -1 is a wildcard for the key and the channel of a note-off.
+    // -1 is a wildcard for the key and the channel of a note-off. A wildcard note-off that
+    // names a note id matches only the note that id started; one that names its key and
+    // channel ends that key whatever id it carries, as hosts without note ids expect.
     const auto firstChannel = note.channel < 0 ? 0 : note.channel;
     const auto lastChannel = note.channel < 0 ? 15 : note.channel;
     const auto firstKey = note.key < 0 ? 0 : note.key;
@@ -75,11 +86,17 @@ void ClapNoteInput::addNote(const clap_event_note_t& note, bool on, int time) no
     const auto velocity = std::isfinite(note.velocity) ? std::clamp(note.velocity, 0.0, 1.0) : 0.0;
     const auto byte = static_cast<uint8_t>(std::lround(velocity * 127.0));
 
+    const bool byNoteId = note.note_id >= 0 && (note.key < 0 || note.channel < 0);
+
     for (int channel = firstChannel; channel <= lastChannel; ++channel)
         for (int key = firstKey; key <= lastKey; ++key)
         {
+            auto& heldId = heldNoteIds[channel][key];
+            if (byNoteId && heldId != note.note_id)
+                continue;
             const uint8_t bytes[] { static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(key), byte };
             addMessage(bytes, 3, time);
+            heldId = -1;
         }
 }
 

@@ -14,7 +14,11 @@ class ClapNoteInput
 public:
     ClapNoteInput();
 
+    // Empties the block's buffer; the notes held so far stay known.
     void clear() noexcept;
+
+    // Forgets every held note, for a fresh start of the voices.
+    void forgetHeldNotes() noexcept;
 
     // Converts one note-on, note-off or MIDI event; every other event is ignored.
     void add(const clap_event_header_t& event, uint32_t blockFrames) noexcept;
@@ -32,5 +36,9 @@ private:
 
     juce::MidiBuffer midi;
     size_t bytesUsed = 0;
+
+    // The host's note id of the latest note-on per channel and key (-1: none), so that a
+    // note-off that names only a note id ends that note and no other.
+    int32_t heldNoteIds[16][128];
 };
 } // namespace corvane::clap

@@ -81,6 +81,7 @@ bool ClapPlugin::activate(double sampleRate, uint32_t, uint32_t maxFrames)
     audioProcessor->setRateAndBufferSizeDetails(sampleRate, blockSize);
     audioProcessor->prepareToPlay(sampleRate, blockSize);
     noteInput.clear();
+    noteInput.forgetHeldNotes();
     active.store(true);
     return true;
 }
@@ -107,6 +108,7 @@ void ClapPlugin::reset()
 {
     if (audioProcessor != nullptr)
         audioProcessor->reset();
+    noteInput.forgetHeldNotes(); // reset ends every voice
 }
 
 clap_process_status ClapPlugin::process(const clap_process_t& block)

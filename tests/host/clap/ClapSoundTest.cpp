@@ -117,6 +117,26 @@ TEST_F(ClapSound, WildcardNoteOffEndsEveryNote)
     EXPECT_LT(peak(render(0.3, all), static_cast<size_t>(0.2 * sampleRate)), 1.0e-4f);
 }
 
+TEST_F(ClapSound, NoteOffByNoteIdEndsOnlyThatNote)
+{
+    // Hosts with note ids may address a note-off by its id alone, key and channel left as
+    // wildcards: the other held note must keep sounding.
+    InputEvents chord;
+    chord.noteOn(0, 57, 1.0, 0, 7).noteOn(0, 69, 1.0, 2, 8);
+    ASSERT_GT(peak(render(0.2, chord), 4800), 0.05f);
+
+    InputEvents off;
+    off.noteOff(0, -1, -1, 7);
+    const auto out = render(0.5, off);
+    ASSERT_GT(peak(out, static_cast<size_t>(0.3 * sampleRate)), 0.05f);
+    EXPECT_NEAR(corvane::testing::measuredFrequency(out, static_cast<size_t>(0.3 * sampleRate), out.size(), sampleRate),
+                440.0, 1.0);
+
+    InputEvents second;
+    second.noteOff(0, -1, -1, 8);
+    EXPECT_LT(peak(render(0.3, second), static_cast<size_t>(0.2 * sampleRate)), 1.0e-4f);
+}
+
 TEST_F(ClapSound, SilentVelocityNoteOnIsStillANoteOn)
 {
     // CLAP's note-on with velocity 0 starts a note; MIDI would read it as a note-off.

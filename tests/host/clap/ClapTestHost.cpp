@@ -41,10 +41,10 @@ Event makeEvent(uint16_t type, uint32_t time, uint16_t spaceId = CLAP_CORE_EVENT
 }
 } // namespace
 
-InputEvents& InputEvents::noteOn(uint32_t time, int16_t key, double velocity, int16_t channel)
+InputEvents& InputEvents::noteOn(uint32_t time, int16_t key, double velocity, int16_t channel, int32_t noteId)
 {
     auto event = makeEvent<clap_event_note_t>(CLAP_EVENT_NOTE_ON, time);
-    event.note_id = -1;
+    event.note_id = noteId;
     event.port_index = 0;
     event.channel = channel;
     event.key = key;
@@ -53,10 +53,10 @@ InputEvents& InputEvents::noteOn(uint32_t time, int16_t key, double velocity, in
     return *this;
 }
 
-InputEvents& InputEvents::noteOff(uint32_t time, int16_t key, int16_t channel)
+InputEvents& InputEvents::noteOff(uint32_t time, int16_t key, int16_t channel, int32_t noteId)
 {
     auto event = makeEvent<clap_event_note_t>(CLAP_EVENT_NOTE_OFF, time);
-    event.note_id = -1;
+    event.note_id = noteId;
     event.port_index = 0;
     event.channel = channel;
     event.key = key;

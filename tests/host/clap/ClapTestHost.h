@@ -20,8 +20,8 @@ class InputEvents
 public:
     InputEvents();
 
-    InputEvents& noteOn(uint32_t time, int16_t key, double velocity, int16_t channel = 0);
-    InputEvents& noteOff(uint32_t time, int16_t key, int16_t channel = 0);
+    InputEvents& noteOn(uint32_t time, int16_t key, double velocity, int16_t channel = 0, int32_t noteId = -1);
+    InputEvents& noteOff(uint32_t time, int16_t key, int16_t channel = 0, int32_t noteId = -1);
     InputEvents& midi(uint32_t time, uint8_t status, uint8_t data1, uint8_t data2);
     InputEvents& paramValue(uint32_t time, clap_id id, double value, uint16_t spaceId = CLAP_CORE_EVENT_SPACE_ID);
 
