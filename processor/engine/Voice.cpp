@@ -224,6 +224,10 @@ inline void renderStep(const SynthVoice& voice, RunningVoice& run, const Control
         run.subPhase += step.subIncrement;
         if (run.subPhase > 1.0f)
             run.subPhase -= 1.0f;
+        // Unlike the oscillators' steps, the sub's is not limited: at a high pitch and a low rate it
+        // can exceed a cycle, and one dropped cycle would leave the phase growing without bound.
+        if (run.subPhase > 1.0f)
+            run.subPhase -= std::floor(run.subPhase);
     }
     FloatLanes mono = k.subOn ? parabolicSineLanes(loadLanes(subPhases)) * loadLanes(controls[controlSubLevel] + i0)
                               : splatLanes(0.0f);

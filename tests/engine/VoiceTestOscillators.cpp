@@ -211,6 +211,27 @@ TEST(VoicePitchLimits, IncrementStopsAtPointFortyNine)
     EXPECT_EQ(voice.osc1.increment[1], 0.49f);
 }
 
+TEST(VoicePitchLimits, SubPhaseStaysInItsCycleWhenItStepsMoreThanACycle)
+{
+    // At this pitch and rate the sub steps 12.5 cycles per sample. Dropping a single cycle would
+    // let the phase grow without bound, and the parabola then gives values far beyond +-1.
+    SynthParams params = plainSineParams();
+    params.osc1.level = 0.0f;
+    params.sub = 1.0f;
+    params.osc1.octave = 3;
+    params.osc1.semitone = 12;
+    ControlBuffers controls;
+    settleControls(controls, params);
+    SynthVoice voice = startedVoice(params, 127);
+    const float lowRate = 8000.0f;
+    for (int block = 0; block < 100; ++block)
+    {
+        renderFor(voice, params, controls, lowRate, controlBufferSize);
+        ASSERT_GE(voice.subPhase, 0.0f) << "block " << block;
+        ASSERT_LE(voice.subPhase, 1.0f) << "block " << block;
+    }
+}
+
 TEST(VoiceLfo, RetriggeredSquareStartsHighAndMovesThePitch)
 {
     SynthParams params = plainSineParams();
