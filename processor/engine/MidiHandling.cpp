@@ -65,7 +65,12 @@ void monoNoteOn(SynthEngine& engine, int note, float velocity)
             releaseVoice(engine.voices[i]);
     SynthVoice& voice = engine.voices[0];
     if (voice.active && voice.gate)
+    {
         moveMonoVoice(engine, voice, note);
+        // A key holds the voice again; were it still marked as held by the pedal alone, lifting
+        // the pedal would release the note under the held key.
+        voice.sustained = false;
+    }
     else
         startVoice(engine, voice, note, velocity);
 }

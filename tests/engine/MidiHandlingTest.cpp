@@ -324,6 +324,14 @@ TEST(MonoLegato, PedalHoldsTheLastKeyAndTheNextNoteIsLegato)
     noteOn(*engine, 65);
     EXPECT_EQ(engine->voices[0].note, 65);
     EXPECT_EQ(engine->voices[0].age, 1u);
+
+    // The key now holds the note: lifting the pedal leaves it sounding, its key-up releases it.
+    sendMidi(*engine, 0xB0, 64, 0);
+    EXPECT_TRUE(engine->voices[0].gate);
+    EXPECT_NE(engine->voices[0].ampEnv.stage, stageRelease);
+    noteOff(*engine, 65);
+    EXPECT_FALSE(engine->voices[0].gate);
+    EXPECT_EQ(engine->voices[0].ampEnv.stage, stageRelease);
 }
 } // namespace
 } // namespace corvane
