@@ -141,9 +141,12 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
                                "<PARAM id=\"cutoff\" value=\"100.0\"/>");
     juce::MemoryBlock tooShort = blockOf(good);
     tooShort.setSize(8);
-    std::string nested = "<CorvaneTessel>";
+    std::string deep, closers;
     for (int i = 0; i < 300000; ++i)
-        nested += "<a>";
+    {
+        deep += "<a>";
+        closers += "</a>";
+    }
     struct Case
     {
         const char* what;
@@ -157,7 +160,12 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
         { "empty text", blockOf("") },
         { "not XML", blockOf("this is not xml at all") },
         { "another root tag", blockOf(stateXml("focus=\"0\"", {}, "OtherSynth")) },
-        { "nested far too deep", blockOf(nested) },
+        { "nested far too deep", blockOf("<CorvaneTessel>" + deep) },
+        { "deep after closers in an attribute", blockOf(stateXml("x=\"" + closers + "\"", deep)) },
+        { "deep after closers in a comment", blockOf(stateXml("", "<!--" + closers + "-->" + deep)) },
+        { "text after an instruction", blockOf(stateXml("focus=\"0\"", "<?pi?>text")) },
+        { "entity that names itself",
+          blockOf("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><CorvaneTessel focus=\"&a;\"/>") },
         { "random bytes", [] {
               juce::MemoryBlock noise(1 << 20);
               juce::Random random(42);
@@ -184,6 +192,37 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
     processor->setStateInformation(nullptr, 100);
     processor->setStateInformation(good.data(), -1);
     EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic");
+}
+
+TEST_F(ProcessorState, ShallowBlocksAreReadWhateverTheirSizeOrTrailingBytes)
+{
+    std::string manyParams;
+    for (int i = 0; i < 200; ++i)
+        manyParams += "<PARAM id=\"unknown" + std::to_string(i) + "\" value=\"1.0\"/>";
+    auto withTrailingBytes = blockOf(stateXml("focus=\"3\""));
+    for (int i = 0; i < 1000; ++i)
+        withTrailingBytes.append("<a>", 3);
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+        int focus;
+        std::string key;
+    };
+    const Case cases[] {
+        { "many elements", blockOf(stateXml("focus=\"1\"", manyParams)), 1, "" },
+        { "bytes past the length field", withTrailingBytes, 3, "" },
+        { "comment, CDATA and references",
+          blockOf(stateXml("focus=\"4\" preset='a&#x26;b &amp; &#60;c&gt;'", "<!-- note --><![CDATA[<x>]]>")), 4,
+          "a&b & <c>" },
+    };
+    for (const auto& c : cases)
+    {
+        processor->focus = 2;
+        restore(c.block);
+        EXPECT_EQ(processor->focus.load(), c.focus) << c.what;
+        EXPECT_EQ(processor->currentPresetKey.load(), c.key) << c.what;
+    }
 }
 
 TEST_F(ProcessorState, RootTagIgnoresCaseAndKeepsItsSpelling)
