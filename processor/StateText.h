@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+// Reading a state block's XML text safely: JUCE 7's XML parser recurses per nesting level and
+// loops or recurses without end on some crafted texts, so a text is checked before it is parsed.
+namespace corvane
+{
+// The XML text of a state block as the framework's reader takes it; nothing when a header check fails.
+std::optional<juce::String> stateText(const void* data, int sizeInBytes);
+
+// Whether the parser can read the text without overflowing the stack or looping.
+bool isSafeToParse(const juce::String& text);
+} // namespace corvane
