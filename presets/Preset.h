@@ -37,7 +37,7 @@ inline constexpr std::array<std::string_view, numCategories> categoryNames {
     "Bass",    "Wind",  "Metal", "Glass", "FX",   "Percussion",
 };
 
-inline std::string_view categoryName(Category category)
+inline std::string_view categoryDisplayName(Category category)
 {
     return categoryNames[static_cast<size_t>(category)];
 }

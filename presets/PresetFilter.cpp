@@ -24,7 +24,7 @@ std::string haystackOf(const Preset& preset)
 {
     std::string haystack = preset.name;
     haystack += ' ';
-    haystack += categoryName(preset.category);
+    haystack += categoryDisplayName(preset.category);
     haystack += ' ';
     haystack += preset.description;
     for (const auto& tag : preset.tags)

@@ -88,7 +88,7 @@ juce::var presetToJson(const Preset& preset)
 
     auto* object = new juce::DynamicObject();
     object->setProperty("name", fromUtf8(preset.name));
-    object->setProperty("category", fromUtf8(presets::categoryName(preset.category)));
+    object->setProperty("category", fromUtf8(presets::categoryDisplayName(preset.category)));
     object->setProperty("tags", tags);
     object->setProperty("description", fromUtf8(preset.description));
     object->setProperty("params", juce::var(params));

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         const auto level = levels::measurePreset(preset);
         const bool inside = level.rmsDb >= levels::quietestRmsDb && level.rmsDb <= levels::loudestRmsDb;
         outside += inside ? 0 : 1;
-        std::printf("%-12s %-18s %9.2f %9.2f%s", std::string(presets::categoryName(preset.category)).c_str(),
+        std::printf("%-12s %-18s %9.2f %9.2f%s", std::string(presets::categoryDisplayName(preset.category)).c_str(),
                     preset.name.c_str(), level.rmsDb, level.peakDb, inside ? "" : "  OUTSIDE");
         if (const auto [it, fresh] = seen.emplace(level.fingerprint, preset.name); !fresh)
         {
