@@ -35,6 +35,10 @@ public:
     bool push(const ParameterChange& change) noexcept;
     bool pop(ParameterChange& change) noexcept;
 
+    // From any thread. A change still being pushed already counts, so a caller that finds the
+    // queue empty can rely on the pusher to see whatever that caller changed beforehand.
+    bool holdsChanges() const noexcept { return writePosition.load() != readPosition.load(); }
+
     // Writes every queued change to the host's output list, in queue order, at time 0.
     void drainTo(const clap_output_events_t* out) noexcept;
 

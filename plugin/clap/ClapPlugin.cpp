@@ -99,9 +99,14 @@ bool ClapPlugin::startProcessing()
     return true;
 }
 
+// A change pushed while the host was processing asked for no flush, counting on the next
+// block; with processing stopped that block may never come. The flush request itself is
+// forbidden here, on the audio thread, so it waits for the main thread.
 void ClapPlugin::stopProcessing()
 {
     processing.store(false);
+    if (outputQueue.holdsChanges() && host != nullptr && host->request_callback != nullptr)
+        host->request_callback(host);
 }
 
 void ClapPlugin::reset()
@@ -179,6 +184,8 @@ void ClapPlugin::onMainThread()
         messageLoop->onMainThread();
     if (rescanValuesWanted.exchange(false) && hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan(host, CLAP_PARAM_RESCAN_VALUES);
+    if (!processing.load() && outputQueue.holdsChanges())
+        requestFlushOnce();
 }
 
 // ---- changes the plug-in makes on its own, on their way to the host
@@ -197,8 +204,16 @@ void ClapPlugin::queueChange(const ParameterChange& change)
             host->request_callback(host);
     }
 
-    if (!processing.load() && !insideAudioCallback && hostParams != nullptr && hostParams->request_flush != nullptr
-        && !flushRequested.exchange(true))
+    // Pairs with stopProcessing: either this thread sees processing stopped, or that call
+    // sees this change in the queue.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!processing.load() && !insideAudioCallback)
+        requestFlushOnce();
+}
+
+void ClapPlugin::requestFlushOnce()
+{
+    if (hostParams != nullptr && hostParams->request_flush != nullptr && !flushRequested.exchange(true))
         hostParams->request_flush(host);
 }
 

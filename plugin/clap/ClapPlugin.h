@@ -74,6 +74,7 @@ public:
 private:
     void handleInputEvents(const clap_input_events_t* in, uint32_t frames, bool withNotes) noexcept;
     void queueChange(const ParameterChange& change);
+    void requestFlushOnce(); // never on the audio thread
     bool isAcceptableState(const void* data, size_t size) const;
 
     // juce::AudioProcessorListener

@@ -162,3 +162,66 @@ TEST_F(ClapOutputEvents, PresetApplicationReachesTheHostAsOneGesturePerParameter
         EXPECT_EQ(events[3 * i + 2].type, CLAP_EVENT_PARAM_GESTURE_END);
     }
 }
+
+// A change made while the host processes waits for the next block; when the host stops
+// instead, it must still arrive, through a flush asked for from the main thread.
+class ClapStopWithChangesQueued : public ClapOutputEvents
+{
+protected:
+    TestHost& host = instance.host();
+    int flushesBefore = 0;
+
+    // The editor turns a knob while the host processes; the host stops before another block.
+    void turnThenStop(const char* id, float normalised)
+    {
+        ASSERT_TRUE(instance.activate(48000.0, 64));
+        ASSERT_EQ(instance.process(64, InputEvents()), CLAP_PROCESS_CONTINUE);
+        flushesBefore = host.flushRequests;
+        turn(id, normalised);
+        EXPECT_EQ(host.flushRequests, flushesBefore) << "the host is processing anyway";
+        instance.stopProcessing();
+    }
+};
+
+TEST_F(ClapStopWithChangesQueued, ReachTheHostThroughAFlushAskedForOnTheMainThread)
+{
+    ASSERT_NO_FATAL_FAILURE(turnThenStop("cutoff", 0.0f));
+    EXPECT_EQ(host.callbackRequests, 1) << "the audio thread may not ask for the flush itself";
+    EXPECT_EQ(host.flushRequests, flushesBefore);
+
+    host.pump(0);
+    EXPECT_EQ(host.flushRequests, flushesBefore + 1);
+
+    const auto events = flush();
+    ASSERT_EQ(events.size(), 3u);
+    expectGesture(events, 0, "cutoff", 20.0);
+
+    ASSERT_EQ(instance.process(64, InputEvents()), CLAP_PROCESS_CONTINUE);
+    instance.stopProcessing();
+    EXPECT_EQ(host.callbackRequests, 0) << "nothing queued, nothing to ask for";
+}
+
+TEST_F(ClapStopWithChangesQueued, OneFlushRequestStillCoversEveryChange)
+{
+    ASSERT_NO_FATAL_FAILURE(turnThenStop("cutoff", 0.0f));
+    turn("master", 0.5f); // the host is idle now: this change asks for the flush at once
+    EXPECT_EQ(host.flushRequests, flushesBefore + 1);
+    host.pump(0);
+    EXPECT_EQ(host.flushRequests, flushesBefore + 1) << "the pending request covers both changes";
+
+    const auto events = flush();
+    ASSERT_EQ(events.size(), 6u);
+    expectGesture(events, 0, "cutoff", 20.0);
+    expectGesture(events, 3, "master", -12.0);
+}
+
+TEST_F(ClapStopWithChangesQueued, ProcessingResumedBeforeTheCallbackCarriesThemItself)
+{
+    ASSERT_NO_FATAL_FAILURE(turnThenStop("res", 0.0f));
+    OutputEvents out;
+    ASSERT_EQ(instance.process(64, InputEvents(), &out), CLAP_PROCESS_CONTINUE);
+    ASSERT_EQ(out.received().size(), 3u);
+    expectGesture(out.received(), 0, "res", 0.0);
+    host.pump(0);
+    EXPECT_EQ(host.flushRequests, flushesBefore);
+}

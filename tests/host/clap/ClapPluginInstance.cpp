@@ -39,12 +39,17 @@ bool PluginInstance::activate(double sampleRate, uint32_t maxFrames)
 
 void PluginInstance::deactivate()
 {
-    if (processing)
-        plugin->stop_processing(plugin);
-    processing = false;
+    stopProcessing();
     if (active)
         plugin->deactivate(plugin);
     active = false;
+}
+
+void PluginInstance::stopProcessing()
+{
+    if (processing)
+        plugin->stop_processing(plugin);
+    processing = false;
 }
 
 clap_process_status PluginInstance::process(uint32_t frames, const InputEvents& in, OutputEvents* out)

@@ -28,6 +28,7 @@ public:
 
     bool activate(double sampleRate, uint32_t maxFrames);
     void deactivate();
+    void stopProcessing(); // the next process call starts it again
 
     // One process call with a stereo output of `frames` samples; the output lands in
     // left and right, events the plug-in sends in `out`.
