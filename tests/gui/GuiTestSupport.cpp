@@ -6,21 +6,6 @@
 
 namespace corvane::gui::testing
 {
-ProcessorFixture::ProcessorFixture() : processor(std::make_unique<CorvaneTesselProcessor>(folder.getFile())) {}
-
-ProcessorFixture::~ProcessorFixture()
-{
-    processor.reset();
-    folder.getFile().deleteRecursively();
-}
-
-juce::RangedAudioParameter& ProcessorFixture::parameter(const char* id)
-{
-    if (auto* p = processor->parameters.getParameter(id))
-        return *p;
-    throw std::runtime_error(std::string("no parameter ") + id);
-}
-
 GestureLog::GestureLog(juce::AudioProcessor& p) : processor(p)
 {
     processor.addListener(this);

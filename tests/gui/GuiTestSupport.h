@@ -1,28 +1,20 @@
 #pragma once
 
 #include "gui/Theme.h"
-#include "processor/CorvaneTesselProcessor.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace corvane::gui::testing
 {
-// A processor on a fresh temporary data folder, with typed access to its parameters.
-struct ProcessorFixture
+// The shared test processor, with typed access to its parameters.
+struct ProcessorFixture : corvane::testing::TestProcessor
 {
-    juce::TemporaryFile folder;
-    std::unique_ptr<CorvaneTesselProcessor> processor;
-
-    ProcessorFixture();
-    ~ProcessorFixture();
-
-    juce::RangedAudioParameter& parameter(const char* id);
     template <typename Type>
     Type& typed(const char* id)
     {
