@@ -1,5 +1,6 @@
 #include "presets/JsonText.h"
 #include "presets/PresetLibrary.h"
+#include "presets/Utf8Text.h"
 
 // The favourites half of the library, mirrored in favourites.json beside the Presets folder.
 namespace corvane
@@ -18,15 +19,14 @@ void PresetLibrary::saveFavourites() const
 {
     juce::Array<juce::var> keys;
     for (const auto& key : favourites)
-        keys.add(juce::String::fromUTF8(key.data(), static_cast<int>(key.size())));
+        keys.add(fromUtf8(key));
 
     auto* object = new juce::DynamicObject();
     object->setProperty("favourites", keys);
 
     // Failures are deliberately silent: the set stays as changed and the next save tries again.
     root.createDirectory();
-    const auto text = toJsonText(juce::var(object));
-    favouritesFile().replaceWithText(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
+    favouritesFile().replaceWithText(fromUtf8(toJsonText(juce::var(object))));
 }
 
 void PresetLibrary::setFavourite(std::string_view key, bool on)

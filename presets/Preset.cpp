@@ -88,7 +88,6 @@ std::string makeSafeFileName(std::string_view name)
     for (char& c : replaced)
         if (std::string_view("*:|<>\"/?\\").find(c) != std::string_view::npos)
             c = '-';
-    const std::string valid = repairUtf8(replaced);
-    return juce::String::fromUTF8(valid.data(), static_cast<int>(valid.size())).trim().toStdString();
+    return fromUtf8(repairUtf8(replaced)).trim().toStdString();
 }
 } // namespace corvane

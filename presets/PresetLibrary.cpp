@@ -2,6 +2,7 @@
 
 #include "FactoryData.h"
 #include "presets/JsonText.h"
+#include "presets/Utf8Text.h"
 
 #include <algorithm>
 
@@ -10,11 +11,6 @@ namespace corvane
 namespace
 {
 constexpr const char* presetExtension = ".tesselpreset";
-
-juce::String fromUtf8(std::string_view text)
-{
-    return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
-}
 } // namespace
 
 bool presetNameLess(const Preset& a, const Preset& b)

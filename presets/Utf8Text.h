@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <string>
 #include <string_view>
 
@@ -8,4 +10,10 @@ namespace corvane
 // Returns the bytes with every ill-formed UTF-8 sequence (each maximal invalid subpart) replaced by
 // U+FFFD, so text built from hand-made bytes is always valid UTF-8.
 std::string repairUtf8(std::string_view bytes);
+
+// The framework's string of UTF-8 bytes, read to their length rather than to the first zero byte.
+inline juce::String fromUtf8(std::string_view text)
+{
+    return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+}
 } // namespace corvane

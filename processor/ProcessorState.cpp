@@ -1,3 +1,4 @@
+#include "presets/Utf8Text.h"
 #include "processor/CorvaneTesselProcessor.h"
 #include "processor/StateText.h"
 
@@ -17,11 +18,6 @@ void dropUnreadableValues(juce::ValueTree& tree)
     for (auto child : tree)
         if (child.hasProperty(value) && std::isnan(static_cast<double>(child.getProperty(value))))
             child.removeProperty(value, nullptr);
-}
-
-juce::String fromUtf8(const std::string& text)
-{
-    return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
 }
 } // namespace
 
