@@ -127,7 +127,5 @@ TEST(ShadowedText, DrawsAShadowOnePixelBelowThenTheTextInItsColour)
         EXPECT_FLOAT_EQ(shadow[i].bounds.getY(), text[i].bounds.getY() + 1.0f);
     }
     // Centred: the text's middle sits at the middle of the area.
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText(font(10.0f, Face::Bold), "LFO", 0.0f, 0.0f);
-    EXPECT_NEAR(text[0].bounds.getX(), (80.0f - glyphs.getBoundingBox(0, -1, true).getWidth()) / 2.0f, 0.5f);
+    EXPECT_NEAR(text[0].bounds.getX(), (80.0f - textWidth(font(10.0f, Face::Bold), "LFO")) / 2.0f, 0.5f);
 }
