@@ -1,6 +1,7 @@
 #include "plugin/clap/ClapPlugin.h"
 
 #include "processor/CorvaneTesselProcessor.h"
+#include "processor/StateText.h"
 
 #include <limits>
 
@@ -63,13 +64,15 @@ bool ClapPlugin::loadState(const clap_istream_t& stream)
     return true;
 }
 
-// The processor reports nothing when it refuses a block, while a CLAP host must hear of it:
-// the same reader the processor uses decides whether the block is one of ours.
+// The processor reports nothing when it refuses a block, while a CLAP host must hear of it.
+// The processor's own text checks come first: a crafted text would otherwise overflow the
+// stack or loop in the XML parser here, before the processor could refuse it.
 bool ClapPlugin::isAcceptableState(const void* data, size_t size) const
 {
-    if (size == 0)
+    const auto text = stateText(data, static_cast<int>(size));
+    if (!text || !isSafeToParse(*text))
         return false;
-    const auto xml = juce::AudioProcessor::getXmlFromBinary(data, static_cast<int>(size));
+    const auto xml = juce::parseXML(*text);
     if (xml == nullptr)
         return false;
     if (auto* ours = dynamic_cast<corvane::CorvaneTesselProcessor*>(audioProcessor.get()))

@@ -38,6 +38,21 @@ protected:
         instance.params().flush(instance.get(), in.list(), OutputEvents().list());
     }
 
+    // A state block as the processor writes one: magic, text length, the text and its nul.
+    static std::vector<unsigned char> stateBlockOf(const std::string& text)
+    {
+        std::vector<unsigned char> block;
+        const auto putLittleEndian = [&block](uint32_t word) {
+            for (int shift = 0; shift < 32; shift += 8)
+                block.push_back(static_cast<unsigned char>(word >> shift));
+        };
+        putLittleEndian(0x21324356);
+        putLittleEndian(static_cast<uint32_t>(text.size() + 1));
+        block.insert(block.end(), text.begin(), text.end());
+        block.push_back(0);
+        return block;
+    }
+
     std::vector<double> values()
     {
         std::vector<double> result;
@@ -120,11 +135,21 @@ TEST_F(ClapState, EmptyOrForeignStreamsAreRefusedAndChangeNothing)
     ASSERT_NE(tag, std::string::npos);
     foreignRoot[tag + 1] = 'X'; // "<XorvaneTessel": someone else's state
 
+    // Texts that would overflow the XML parser's stack or loop in it: the instance must
+    // survive them, not merely refuse them afterwards.
+    std::string deep = "<CorvaneTessel>";
+    for (int i = 0; i < 300000; ++i)
+        deep += "<a>";
+    const std::string selfEntity =
+        "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><CorvaneTessel focus=\"&a;\"/>";
+
     const std::vector<std::vector<unsigned char>> refused {
         {},
         noise,
         std::vector<unsigned char>(ours.begin(), ours.begin() + 8),
         foreignRoot,
+        stateBlockOf(deep),
+        stateBlockOf(selfEntity),
     };
     for (size_t i = 0; i < refused.size(); ++i)
     {
