@@ -1,81 +1,111 @@
 #include "processor/engine/ParameterSnapshot.h"
 
-#include "processor/ParameterIds.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace corvane
 {
 namespace
 {
-float raw(const juce::AudioProcessorValueTreeState& parameters, const char* id)
+// `value(id)` yields a parameter's raw value; every parameter is asked for exactly once, always in
+// the same order, which is the order of the resolved table.
+template <typename Value>
+int32_t rounded(Value& value, const char* id)
 {
-    return parameters.getRawParameterValue(id)->load(std::memory_order_relaxed);
+    return static_cast<int32_t>(std::lround(value(id)));
 }
 
-int32_t rounded(const juce::AudioProcessorValueTreeState& parameters, const char* id)
+template <typename Value>
+void readOscillatorParams(Value& value, const OscParamIds& ids, OscParams& osc)
 {
-    return static_cast<int32_t>(std::lround(raw(parameters, id)));
+    osc.wave = rounded(value, ids.wave);
+    osc.octave = rounded(value, ids.octave);
+    osc.semitone = rounded(value, ids.semitone);
+    osc.fine = value(ids.fine);
+    osc.level = value(ids.level);
+    osc.pulseWidth = std::clamp(value(ids.pulseWidth), 0.05f, 0.95f);
+    osc.unison = rounded(value, ids.unison);
+    osc.detune = value(ids.detune);
+    osc.spread = value(ids.spread);
 }
 
-void readOscillatorParams(const juce::AudioProcessorValueTreeState& parameters, const OscParamIds& ids, OscParams& osc)
+template <typename Value>
+void readEnvelopeParams(Value& value, const EnvParamIds& ids, EnvParams& env)
 {
-    osc.wave = rounded(parameters, ids.wave);
-    osc.octave = rounded(parameters, ids.octave);
-    osc.semitone = rounded(parameters, ids.semitone);
-    osc.fine = raw(parameters, ids.fine);
-    osc.level = raw(parameters, ids.level);
-    osc.pulseWidth = std::clamp(raw(parameters, ids.pulseWidth), 0.05f, 0.95f);
-    osc.unison = rounded(parameters, ids.unison);
-    osc.detune = raw(parameters, ids.detune);
-    osc.spread = raw(parameters, ids.spread);
+    env.attack = value(ids.attack) * 0.001f;
+    env.decay = value(ids.decay) * 0.001f;
+    env.sustain = value(ids.sustain);
+    env.release = value(ids.release) * 0.001f;
 }
 
-void readEnvelopeParams(const juce::AudioProcessorValueTreeState& parameters, const EnvParamIds& ids, EnvParams& env)
+template <typename Value>
+void readInOrder(Value&& value, SynthParams& p)
 {
-    env.attack = raw(parameters, ids.attack) * 0.001f;
-    env.decay = raw(parameters, ids.decay) * 0.001f;
-    env.sustain = raw(parameters, ids.sustain);
-    env.release = raw(parameters, ids.release) * 0.001f;
+    readOscillatorParams(value, osc1ParamIds, p.osc1);
+    readOscillatorParams(value, osc2ParamIds, p.osc2);
+    p.sub = value("sub");
+    p.noise = value("noise");
+    p.filterType = rounded(value, "f_type");
+    p.cutoff = value("cutoff");
+    p.resonance = value("res");
+    p.drive = value("drive");
+    p.keyTrack = value("keytrk");
+    p.filterEnvAmount = value("f_env");
+    p.velocityToCutoff = value("vel_cut");
+    readEnvelopeParams(value, ampEnvParamIds, p.ampEnv);
+    readEnvelopeParams(value, filterEnvParamIds, p.filterEnv);
+    p.velocityToAmp = value("vel_amp");
+    p.lfoShape = rounded(value, "lfo_wave");
+    p.lfoRate = value("lfo_rate");
+    p.lfoRetrigger = value("lfo_retrig") >= 0.5f;
+    p.lfoToPitch = value("lfo_pitch");
+    p.lfoToCutoff = value("lfo_cut");
+    p.lfoToPulseWidth = value("lfo_pw");
+    p.voiceMode = rounded(value, "mode");
+    p.glide = value("glide") * 0.001f;
+    p.bendRange = static_cast<float>(rounded(value, "bend"));
+    p.chorusMix = value("ch_mix");
+    p.chorusRate = value("ch_rate");
+    p.chorusDepth = value("ch_depth");
+    p.delayMix = value("dl_mix");
+    p.delayTime = value("dl_time");
+    p.delayFeedback = value("dl_fb");
+    p.reverbMix = value("rv_mix");
+    p.reverbSize = value("rv_size");
+    p.reverbDecay = value("rv_decay");
+    p.reverbDamping = value("rv_damp");
+    p.master = value("master");
 }
 } // namespace
 
+ParameterSources resolveParameterSources(const juce::AudioProcessorValueTreeState& parameters)
+{
+    ParameterSources sources;
+    size_t next = 0;
+    SynthParams unused;
+    readInOrder(
+        [&](const char* id) {
+            const std::atomic<float>* cell = parameters.getRawParameterValue(id);
+            jassert(cell != nullptr && next < sources.values.size());
+            sources.values[next++] = cell;
+            return cell->load(std::memory_order_relaxed);
+        },
+        unused);
+    jassert(next == sources.values.size());
+    return sources;
+}
+
+void readParameterSnapshot(const ParameterSources& sources, SynthParams& p)
+{
+    size_t next = 0;
+    readInOrder([&](const char*) { return sources.values[next++]->load(std::memory_order_relaxed); }, p);
+}
+
 void readParameterSnapshot(const juce::AudioProcessorValueTreeState& parameters, SynthParams& p)
 {
-    readOscillatorParams(parameters, osc1ParamIds, p.osc1);
-    readOscillatorParams(parameters, osc2ParamIds, p.osc2);
-    p.sub = raw(parameters, "sub");
-    p.noise = raw(parameters, "noise");
-    p.filterType = rounded(parameters, "f_type");
-    p.cutoff = raw(parameters, "cutoff");
-    p.resonance = raw(parameters, "res");
-    p.drive = raw(parameters, "drive");
-    p.keyTrack = raw(parameters, "keytrk");
-    p.filterEnvAmount = raw(parameters, "f_env");
-    p.velocityToCutoff = raw(parameters, "vel_cut");
-    readEnvelopeParams(parameters, ampEnvParamIds, p.ampEnv);
-    readEnvelopeParams(parameters, filterEnvParamIds, p.filterEnv);
-    p.velocityToAmp = raw(parameters, "vel_amp");
-    p.lfoShape = rounded(parameters, "lfo_wave");
-    p.lfoRate = raw(parameters, "lfo_rate");
-    p.lfoRetrigger = raw(parameters, "lfo_retrig") >= 0.5f;
-    p.lfoToPitch = raw(parameters, "lfo_pitch");
-    p.lfoToCutoff = raw(parameters, "lfo_cut");
-    p.lfoToPulseWidth = raw(parameters, "lfo_pw");
-    p.voiceMode = rounded(parameters, "mode");
-    p.glide = raw(parameters, "glide") * 0.001f;
-    p.bendRange = static_cast<float>(rounded(parameters, "bend"));
-    p.chorusMix = raw(parameters, "ch_mix");
-    p.chorusRate = raw(parameters, "ch_rate");
-    p.chorusDepth = raw(parameters, "ch_depth");
-    p.delayMix = raw(parameters, "dl_mix");
-    p.delayTime = raw(parameters, "dl_time");
-    p.delayFeedback = raw(parameters, "dl_fb");
-    p.reverbMix = raw(parameters, "rv_mix");
-    p.reverbSize = raw(parameters, "rv_size");
-    p.reverbDecay = raw(parameters, "rv_decay");
-    p.reverbDamping = raw(parameters, "rv_damp");
-    p.master = raw(parameters, "master");
+    readParameterSnapshot(resolveParameterSources(parameters), p);
 }
 } // namespace corvane

@@ -208,5 +208,26 @@ TEST(ParameterSnapshot, ClampsPulseWidthAndReadsRetriggerFromHalf)
     readParameterSnapshot(h.processor->parameters, p);
     EXPECT_TRUE(p.lfoRetrigger);
 }
+
+// The audio thread reads through the table resolved at prepare: changes made after it, to the
+// first, a middle and the last parameter read, reach the next block.
+TEST(ParameterSnapshot, BlocksReadParametersChangedAfterPrepare)
+{
+    testing::ProcessorHarness h;
+    h.processor->prepareToPlay(48000.0, 256);
+    h.set("o1_wave", 3.0f);
+    h.set("aenv_a", 250.0f);
+    h.set("lfo_retrig", 0.0f);
+    h.set("master", -12.0f);
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    h.processor->processBlock(buffer, midi);
+
+    const SynthParams& p = h.processor->engine->params;
+    EXPECT_EQ(p.osc1.wave, 3);
+    EXPECT_FLOAT_EQ(p.ampEnv.attack, 0.25f);
+    EXPECT_FALSE(p.lfoRetrigger);
+    EXPECT_EQ(p.master, -12.0f);
+}
 } // namespace
 } // namespace corvane
