@@ -17,23 +17,6 @@ bool isStepped(const juce::RangedAudioParameter& parameter)
         || dynamic_cast<const juce::AudioParameterBool*>(&parameter) != nullptr;
 }
 
-// Copies UTF-8 text into a fixed C buffer, cutting only between whole characters.
-void copyText(const juce::String& text, char* buffer, size_t capacity)
-{
-    if (capacity == 0)
-        return;
-    const char* utf8 = text.toRawUTF8();
-    size_t length = std::strlen(utf8);
-    if (length >= capacity)
-    {
-        length = capacity - 1;
-        while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    std::memcpy(buffer, utf8, length);
-    buffer[length] = '\0';
-}
-
 juce::String modulePath(juce::AudioProcessor& processor, juce::AudioProcessorParameter* parameter)
 {
     juce::StringArray names;
@@ -100,8 +83,8 @@ bool ClapParameters::info(uint32_t index, clap_param_info_t& out) const
     out.flags = (parameter->isAutomatable() ? CLAP_PARAM_IS_AUTOMATABLE : 0u)
               | (isStepped(*parameter) ? CLAP_PARAM_IS_STEPPED : 0u);
     out.cookie = nullptr;
-    copyText(parameter->getName(static_cast<int>(CLAP_NAME_SIZE) - 1), out.name, CLAP_NAME_SIZE);
-    copyText(modulePath(processor, parameter), out.module, CLAP_PATH_SIZE);
+    parameter->getName(static_cast<int>(CLAP_NAME_SIZE) - 1).copyToUTF8(out.name, CLAP_NAME_SIZE);
+    modulePath(processor, parameter).copyToUTF8(out.module, CLAP_PATH_SIZE);
     const auto& range = parameter->getNormalisableRange();
     out.min_value = static_cast<double>(range.start);
     out.max_value = static_cast<double>(range.end);
@@ -115,7 +98,8 @@ bool ClapParameters::valueToText(clap_id id, double plain, char* buffer, uint32_
     if (parameter == nullptr || buffer == nullptr || capacity == 0 || !std::isfinite(plain))
         return false;
     const auto normalised = parameter->convertTo0to1(static_cast<float>(plain));
-    copyText(parameter->getText(normalised, static_cast<int>(capacity) - 1), buffer, capacity);
+    // JUCE cuts the UTF-8 only between whole characters.
+    parameter->getText(normalised, static_cast<int>(capacity) - 1).copyToUTF8(buffer, capacity);
     return true;
 }
 
