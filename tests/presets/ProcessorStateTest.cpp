@@ -9,10 +9,7 @@ namespace corvane
 {
 namespace
 {
-void pumpMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
-}
+using testing::pumpMessages;
 
 std::string textOf(const juce::MemoryBlock& block)
 {
@@ -50,26 +47,9 @@ std::vector<float> plainValues(CorvaneTesselProcessor& processor, bool defaults 
     return values;
 }
 
-void setPlain(juce::RangedAudioParameter& p, float plain)
-{
-    p.setValueNotifyingHost(p.convertTo0to1(plain));
-}
-
-class ProcessorState : public ::testing::Test
+class ProcessorState : public testing::NotifyingProcessor
 {
 protected:
-    testing::TestProcessor processor;
-    int callbacks = 0;
-
-    void SetUp() override
-    {
-        pumpMessages();
-        processor->presetStateCallback = [this] {
-            EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
-            ++callbacks;
-        };
-    }
-
     void restore(const juce::MemoryBlock& block)
     {
         processor->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
@@ -107,10 +87,10 @@ TEST_F(ProcessorState, NewInstanceStartsOnHiveClassicAndWritesTheExactBlock)
 
 TEST_F(ProcessorState, SaveAndRestoreGivesBackEverythingAndNotifiesOnce)
 {
-    setPlain(processor.parameter("cutoff"), 432.0f);
-    setPlain(processor.parameter("o1_wave"), 3.0f);
-    setPlain(processor.parameter("lfo_retrig"), 0.0f);
-    setPlain(processor.parameter("master"), -7.5f);
+    processor.setPlain("cutoff", 432.0f);
+    processor.setPlain("o1_wave", 3.0f);
+    processor.setPlain("lfo_retrig", 0.0f);
+    processor.setPlain("master", -7.5f);
     processor->focus = 4;
     processor->uiScale = 1.5f;
     processor->currentPresetKey.store("user/Caf\xC3\xA9 & <Co>");
@@ -173,7 +153,7 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
               return noise;
           }() },
     };
-    setPlain(processor.parameter("cutoff"), 3000.0f);
+    processor.setPlain("cutoff", 3000.0f);
     processor->presetDirty = false;
     pumpMessages();
     callbacks = 0;
@@ -229,7 +209,7 @@ TEST_F(ProcessorState, RootTagIgnoresCaseAndKeepsItsSpelling)
 {
     restore(blockOf(stateXml("focus=\"1\"", "<PARAM id=\"res\" value=\"0.6\"/>", "corvanetessel")));
     EXPECT_EQ(processor->focus.load(), 1);
-    EXPECT_NEAR(processor.parameter("res").convertFrom0to1(processor.parameter("res").getValue()), 0.6f, 1e-6f);
+    EXPECT_NEAR(processor.plain("res"), 0.6f, 1e-6f);
     juce::MemoryBlock resaved;
     processor->getStateInformation(resaved);
     EXPECT_EQ(textOf(resaved).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <corvanetessel focus=\"1\"", 0), 0u);
@@ -273,14 +253,10 @@ TEST_F(ProcessorState, ParameterValuesAreCutToTheirRangeAndUnreadableOnesGetTheD
 {
     restore(blockOf(stateXml("", "<PARAM id=\"cutoff\" value=\"nan\"/><PARAM id=\"res\" value=\"5\"/>"
                                  "<PARAM id=\"drive\" value=\"-inf\"/><PARAM id=\"sub\"/>")));
-    auto plain = [this](const char* id) {
-        auto& p = processor.parameter(id);
-        return p.convertFrom0to1(p.getValue());
-    };
-    EXPECT_NEAR(plain("cutoff"), 1800.0f, 0.01f);
-    EXPECT_EQ(plain("res"), 1.0f);
-    EXPECT_EQ(plain("drive"), 0.0f);
-    EXPECT_NEAR(plain("sub"), 0.2f, 1e-6f);
+    EXPECT_NEAR(processor.plain("cutoff"), 1800.0f, 0.01f);
+    EXPECT_EQ(processor.plain("res"), 1.0f);
+    EXPECT_EQ(processor.plain("drive"), 0.0f);
+    EXPECT_NEAR(processor.plain("sub"), 0.2f, 1e-6f);
     for (float value : plainValues(*processor))
         EXPECT_FALSE(std::isnan(value));
 }
@@ -342,7 +318,7 @@ public:
 
 TEST_F(ProcessorState, ApplyPresetClampsIgnoresUnknownIdsAndDefaultsTheRest)
 {
-    setPlain(processor.parameter("res"), 0.9f);
+    processor.setPlain("res", 0.9f);
     pumpMessages();
     callbacks = 0;
     GestureCounter gestures;
@@ -356,15 +332,11 @@ TEST_F(ProcessorState, ApplyPresetClampsIgnoresUnknownIdsAndDefaultsTheRest)
     processor->applyPreset(preset);
     processor->removeListener(&gestures);
 
-    auto plain = [this](const char* id) {
-        auto& p = processor.parameter(id);
-        return p.convertFrom0to1(p.getValue());
-    };
-    EXPECT_EQ(plain("cutoff"), 20000.0f);
-    EXPECT_EQ(plain("master"), -36.0f);
-    EXPECT_EQ(plain("o1_uni"), 3.0f);
-    EXPECT_NEAR(plain("res"), 0.25f, 1e-6f);
-    EXPECT_NEAR(plain("drive"), 3.0f, 1e-5f);
+    EXPECT_EQ(processor.plain("cutoff"), 20000.0f);
+    EXPECT_EQ(processor.plain("master"), -36.0f);
+    EXPECT_EQ(processor.plain("o1_uni"), 3.0f);
+    EXPECT_NEAR(processor.plain("res"), 0.25f, 1e-6f);
+    EXPECT_NEAR(processor.plain("drive"), 3.0f, 1e-5f);
     EXPECT_EQ(processor->currentPresetKey.load(), "user/Mine");
     EXPECT_FALSE(processor->presetDirty.load());
     EXPECT_EQ(callbacks, 1);

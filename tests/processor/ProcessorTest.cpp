@@ -7,16 +7,7 @@ namespace corvane
 namespace
 {
 using juce::AudioChannelSet;
-
-void pumpMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-}
-
-void setPlain(juce::RangedAudioParameter& p, float plain)
-{
-    p.setValueNotifyingHost(p.convertTo0to1(plain));
-}
+using testing::pumpMessages;
 
 TEST(ProcessorBuses, OnlyNoInputAndStereoOutputIsAccepted)
 {
@@ -53,11 +44,11 @@ TEST(ProcessorTail, FollowsDelayTimeAndReverbDecay)
     testing::TestProcessor processor;
     // The tree's raw values pass through the skewed mapping once, so defaults may be off by an ulp.
     EXPECT_NEAR(processor->getTailLengthSeconds(), 5.5, 1e-6);
-    setPlain(processor.parameter("dl_time"), 2000.0f);
-    setPlain(processor.parameter("rv_decay"), 20.0f);
+    processor.setPlain("dl_time", 2000.0f);
+    processor.setPlain("rv_decay", 20.0f);
     EXPECT_NEAR(processor->getTailLengthSeconds(), 36.0, 1e-5);
-    setPlain(processor.parameter("dl_time"), 10.0f);
-    setPlain(processor.parameter("rv_decay"), 0.3f);
+    processor.setPlain("dl_time", 10.0f);
+    processor.setPlain("rv_decay", 0.3f);
     EXPECT_NEAR(processor->getTailLengthSeconds(), 0.38, 1e-6);
 }
 
@@ -76,20 +67,13 @@ TEST(ProcessorPrograms, OneNamedProgramThatCannotBeChanged)
     EXPECT_FALSE(processor->producesMidi());
 }
 
-class ProcessorDirtyFlag : public ::testing::Test
+class ProcessorDirtyFlag : public testing::NotifyingProcessor
 {
 protected:
-    testing::TestProcessor processor;
-    int callbacks = 0;
-
     void SetUp() override
     {
-        pumpMessages();
+        NotifyingProcessor::SetUp();
         processor->presetDirty = false;
-        processor->presetStateCallback = [this] {
-            EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
-            ++callbacks;
-        };
     }
 };
 
@@ -103,22 +87,22 @@ TEST_F(ProcessorDirtyFlag, NewInstanceStartsCleanOnPageTwoAtScaleOne)
 
 TEST_F(ProcessorDirtyFlag, BurstOfChangesGivesOneCallbackOnTheMessageThread)
 {
-    setPlain(processor.parameter("cutoff"), 500.0f);
-    setPlain(processor.parameter("res"), 0.9f);
-    setPlain(processor.parameter("master"), -6.0f);
+    processor.setPlain("cutoff", 500.0f);
+    processor.setPlain("res", 0.9f);
+    processor.setPlain("master", -6.0f);
     EXPECT_TRUE(processor->presetDirty.load());
     EXPECT_EQ(callbacks, 0);
     pumpMessages();
     EXPECT_EQ(callbacks, 1);
 
-    setPlain(processor.parameter("drive"), 12.0f);
+    processor.setPlain("drive", 12.0f);
     pumpMessages();
     EXPECT_EQ(callbacks, 1) << "the flag is still set, so no further notification";
 }
 
 TEST_F(ProcessorDirtyFlag, ChangesFromAnotherThreadNotifyOnTheMessageThread)
 {
-    std::thread audio([this] { setPlain(processor.parameter("cutoff"), 700.0f); });
+    std::thread audio([this] { processor.setPlain("cutoff", 700.0f); });
     audio.join();
     pumpMessages();
     EXPECT_EQ(callbacks, 1);
@@ -127,7 +111,7 @@ TEST_F(ProcessorDirtyFlag, ChangesFromAnotherThreadNotifyOnTheMessageThread)
 TEST_F(ProcessorDirtyFlag, ChangesWhileApplyingAPresetAreIgnored)
 {
     processor->applyingPreset = true;
-    setPlain(processor.parameter("cutoff"), 500.0f);
+    processor.setPlain("cutoff", 500.0f);
     processor->applyingPreset = false;
     pumpMessages();
     EXPECT_FALSE(processor->presetDirty.load());
@@ -136,7 +120,7 @@ TEST_F(ProcessorDirtyFlag, ChangesWhileApplyingAPresetAreIgnored)
 
 TEST_F(ProcessorDirtyFlag, DestroyingWithANotificationPendingCallsNothing)
 {
-    setPlain(processor.parameter("cutoff"), 500.0f);
+    processor.setPlain("cutoff", 500.0f);
     processor.processor.reset();
     pumpMessages();
     EXPECT_EQ(callbacks, 0);
