@@ -195,35 +195,49 @@ TEST(VoiceSources, SilentOscillatorStandsStillAndResumesFromItsPhases)
         EXPECT_NE(voice.osc2.phase[k], before[k]);
 }
 
-TEST(VoicePitchLimits, IncrementStopsAtPointFortyNine)
+// Oscillator 1 four octaves up on the highest note, at a low rate: its step would pass the
+// Nyquist limit many times over.
+class VoicePitchLimits : public ::testing::Test
 {
-    SynthParams params = plainSineParams();
-    params.osc1.octave = 3;
-    params.osc1.semitone = 12;
+protected:
+    static constexpr float lowRate = 8000.0f;
+    SynthParams params = raisedFourOctaves();
+    ControlBuffers controls;
+    SynthVoice voice;
+
+    static SynthParams raisedFourOctaves()
+    {
+        SynthParams p = plainSineParams();
+        p.osc1.octave = 3;
+        p.osc1.semitone = 12;
+        return p;
+    }
+
+    // Starts the highest note once the test has adjusted `params`.
+    void startHighestNote()
+    {
+        settleControls(controls, params);
+        voice = startedVoice(params, 127);
+    }
+};
+
+TEST_F(VoicePitchLimits, IncrementStopsAtPointFortyNine)
+{
     params.osc1.unison = 2;
     params.osc1.detune = 100.0f;
-    ControlBuffers controls;
-    settleControls(controls, params);
-    SynthVoice voice = startedVoice(params, 127);
-    const float lowRate = 8000.0f;
+    startHighestNote();
     renderFor(voice, params, controls, lowRate, 4);
     EXPECT_EQ(voice.osc1.increment[0], 0.49f);
     EXPECT_EQ(voice.osc1.increment[1], 0.49f);
 }
 
-TEST(VoicePitchLimits, SubPhaseStaysInItsCycleWhenItStepsMoreThanACycle)
+TEST_F(VoicePitchLimits, SubPhaseStaysInItsCycleWhenItStepsMoreThanACycle)
 {
     // At this pitch and rate the sub steps 12.5 cycles per sample. Dropping a single cycle would
     // let the phase grow without bound, and the parabola then gives values far beyond +-1.
-    SynthParams params = plainSineParams();
     params.osc1.level = 0.0f;
     params.sub = 1.0f;
-    params.osc1.octave = 3;
-    params.osc1.semitone = 12;
-    ControlBuffers controls;
-    settleControls(controls, params);
-    SynthVoice voice = startedVoice(params, 127);
-    const float lowRate = 8000.0f;
+    startHighestNote();
     for (int block = 0; block < 100; ++block)
     {
         renderFor(voice, params, controls, lowRate, controlBufferSize);
