@@ -153,6 +153,8 @@ juce::Colour gradientAt(juce::Colour top, juce::Colour bottom, float spanTop, fl
     return top.interpolatedWith(bottom, std::clamp(t, 0.0f, 1.0f));
 }
 
+namespace
+{
 juce::File pictureFolder()
 {
     const char* buildDir = std::getenv("CORVANE_BUILD_DIR");
@@ -162,6 +164,7 @@ juce::File pictureFolder()
     folder.createDirectory();
     return folder;
 }
+} // namespace
 
 void savePicture(const juce::Image& image, const juce::String& name)
 {

@@ -110,6 +110,6 @@ int closestDistance(const juce::Image& image, juce::Rectangle<int> area, juce::C
 // A colour of the vertical gradient top..bottom sampled at the centre of pixel row y of a span.
 juce::Colour gradientAt(juce::Colour top, juce::Colour bottom, float spanTop, float spanBottom, int y);
 
-juce::File pictureFolder();
+// Writes the image as <build folder>/widget-pictures/<name>.png for a reviewer to open.
 void savePicture(const juce::Image& image, const juce::String& name);
 } // namespace corvane::gui::testing
