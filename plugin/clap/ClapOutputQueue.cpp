@@ -33,7 +33,6 @@ bool ClapOutputQueue::push(const ParameterChange& change) noexcept
         }
         else if (difference < 0)
         {
-            overflowFlag.store(true);
             return false;
         }
         else

@@ -31,7 +31,7 @@ class ClapOutputQueue
 public:
     ClapOutputQueue();
 
-    // False when the queue is full; the change is then lost and overflowed() tells so.
+    // False when the queue is full; the change is then lost.
     bool push(const ParameterChange& change) noexcept;
     bool pop(ParameterChange& change) noexcept;
 
@@ -41,9 +41,6 @@ public:
 
     // Writes every queued change to the host's output list, in queue order, at time 0.
     void drainTo(const clap_output_events_t* out) noexcept;
-
-    // True once since the last call if a change was lost to a full queue.
-    bool takeOverflow() noexcept { return overflowFlag.exchange(false); }
 
     // 56 parameters with a begin, value and end each fit many times over.
     static constexpr uint32_t capacity = 4096;
@@ -58,6 +55,5 @@ private:
     std::array<Cell, capacity> cells;
     alignas(64) std::atomic<uint32_t> writePosition { 0 };
     alignas(64) std::atomic<uint32_t> readPosition { 0 };
-    std::atomic<bool> overflowFlag { false };
 };
 } // namespace corvane::clap
