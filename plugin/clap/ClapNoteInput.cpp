@@ -6,6 +6,16 @@
 
 namespace corvane::clap
 {
+namespace
+{
+// CLAP's velocity from 0 to 1 as MIDI's 0 to 127; a broken one reads as 0.
+int velocityByte(double velocity) noexcept
+{
+    const auto unit = std::isfinite(velocity) ? std::clamp(velocity, 0.0, 1.0) : 0.0;
+    return static_cast<int>(std::lround(unit * 127.0));
+}
+} // namespace
+
 ClapNoteInput::ClapNoteInput()
 {
     midi.ensureSize(reservedEvents * bytesPerEvent);
@@ -21,7 +31,6 @@ void ClapNoteInput::forgetHeldNotes() noexcept
 void ClapNoteInput::clear() noexcept
 {
     midi.clear();
-    bytesUsed = 0;
 }
 
 void ClapNoteInput::add(const clap_event_header_t& event, uint32_t blockFrames) noexcept
@@ -68,8 +77,7 @@ void ClapNoteInput::addNote(const clap_event_note_t& note, bool on, int time) no
         // CLAP, while MIDI would read it as a note-off, so the softest MIDI velocity stands in.
         if (note.key < 0 || note.channel < 0)
             return;
-        const auto velocity = std::isfinite(note.velocity) ? std::clamp(note.velocity, 0.0, 1.0) : 0.0;
-        const auto byte = static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(velocity * 127.0)), 1, 127));
+        const auto byte = static_cast<uint8_t>(std::max(1, velocityByte(note.velocity)));
         const uint8_t bytes[] { static_cast<uint8_t>(0x90 | note.channel), static_cast<uint8_t>(note.key), byte };
         addMessage(bytes, 3, time);
         heldNoteIds[note.channel][note.key] = note.note_id;
@@ -83,8 +91,7 @@ void ClapNoteInput::addNote(const clap_event_note_t& note, bool on, int time) no
     const auto lastChannel = note.channel < 0 ? 15 : note.channel;
     const auto firstKey = note.key < 0 ? 0 : note.key;
     const auto lastKey = note.key < 0 ? 127 : note.key;
-    const auto velocity = std::isfinite(note.velocity) ? std::clamp(note.velocity, 0.0, 1.0) : 0.0;
-    const auto byte = static_cast<uint8_t>(std::lround(velocity * 127.0));
+    const auto byte = static_cast<uint8_t>(velocityByte(note.velocity));
 
     const bool byNoteId = note.note_id >= 0 && (note.key < 0 || note.channel < 0);
 
@@ -103,9 +110,8 @@ void ClapNoteInput::addNote(const clap_event_note_t& note, bool on, int time) no
 void ClapNoteInput::addMessage(const uint8_t* bytes, int size, int time) noexcept
 {
     const auto needed = sizeof(int32_t) + sizeof(uint16_t) + static_cast<size_t>(size);
-    if (bytesUsed + needed > reservedEvents * bytesPerEvent)
+    if (static_cast<size_t>(midi.data.size()) + needed > reservedEvents * bytesPerEvent)
         return;
-    bytesUsed += needed;
     midi.addEvent(bytes, size, time);
 }
 } // namespace corvane::clap

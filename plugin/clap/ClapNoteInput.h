@@ -35,7 +35,6 @@ private:
     void addMessage(const uint8_t* bytes, int size, int time) noexcept;
 
     juce::MidiBuffer midi;
-    size_t bytesUsed = 0;
 
     // The host's note id of the latest note-on per channel and key (-1: none), so that a
     // note-off that names only a note id ends that note and no other.

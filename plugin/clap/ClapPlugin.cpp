@@ -80,7 +80,6 @@ bool ClapPlugin::activate(double sampleRate, uint32_t, uint32_t maxFrames)
     const auto blockSize = clampedBlockSize(maxFrames);
     audioProcessor->setRateAndBufferSizeDetails(sampleRate, blockSize);
     audioProcessor->prepareToPlay(sampleRate, blockSize);
-    noteInput.clear();
     noteInput.forgetHeldNotes();
     active.store(true);
     return true;
