@@ -189,13 +189,7 @@ bool ClapEditor::adjustSize(uint32_t& width, uint32_t& height) const
         return false;
     auto* editor = holder->get();
     if (!editor->isResizable())
-    {
-        uint32_t w = 0, h = 0;
-        getSize(w, h);
-        width = w;
-        height = h;
-        return true;
-    }
+        return getSize(width, height);
 
     auto bounds = juce::Rectangle<int>(0, 0, static_cast<int>(std::min<uint32_t>(width, 1u << 20)),
                                        static_cast<int>(std::min<uint32_t>(height, 1u << 20)));

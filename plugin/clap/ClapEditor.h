@@ -22,7 +22,6 @@ public:
 
     bool create();
     void destroy();
-    bool exists() const noexcept { return holder != nullptr; }
 
     bool setScale(double scale);
     bool getSize(uint32_t& width, uint32_t& height) const;
