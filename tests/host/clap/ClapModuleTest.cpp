@@ -61,32 +61,41 @@ TEST(ClapModule, InstanceDestroyedWithoutInitIsHarmless)
     plugin->destroy(plugin);
 }
 
+namespace
+{
+// A ports extension that offers exactly one port, on the side given, and none on the other;
+// `port` receives that one port's details.
+template <typename Ports, typename Info>
+void expectOnlyPort(const clap_plugin_t* plugin, const char* extensionId, bool isInput, Info& port)
+{
+    const auto* ports = extension<Ports>(plugin, extensionId);
+    ASSERT_NE(ports, nullptr);
+    EXPECT_EQ(ports->count(plugin, !isInput), 0u);
+    ASSERT_EQ(ports->count(plugin, isInput), 1u);
+    ASSERT_TRUE(ports->get(plugin, 0, isInput, &port));
+    Info other {};
+    EXPECT_FALSE(ports->get(plugin, 1, isInput, &other));
+    EXPECT_FALSE(ports->get(plugin, 0, !isInput, &other));
+}
+} // namespace
+
 TEST(ClapModule, PortsAreOneStereoOutputAndOneNoteInput)
 {
     PluginInstance instance(loadedModule());
-    const auto* audio = extension<clap_plugin_audio_ports_t>(instance.get(), CLAP_EXT_AUDIO_PORTS);
-    ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(audio->count(instance.get(), true), 0u);
-    ASSERT_EQ(audio->count(instance.get(), false), 1u);
     clap_audio_port_info_t port {};
-    ASSERT_TRUE(audio->get(instance.get(), 0, false, &port));
+    ASSERT_NO_FATAL_FAILURE(
+        expectOnlyPort<clap_plugin_audio_ports_t>(instance.get(), CLAP_EXT_AUDIO_PORTS, false, port));
     EXPECT_STREQ(port.name, "Output");
     EXPECT_EQ(port.channel_count, 2u);
     EXPECT_EQ(port.flags & CLAP_AUDIO_PORT_IS_MAIN, CLAP_AUDIO_PORT_IS_MAIN);
     EXPECT_STREQ(port.port_type, CLAP_PORT_STEREO);
     EXPECT_EQ(port.in_place_pair, CLAP_INVALID_ID);
-    EXPECT_FALSE(audio->get(instance.get(), 1, false, &port));
-    EXPECT_FALSE(audio->get(instance.get(), 0, true, &port));
 
-    const auto* notes = extension<clap_plugin_note_ports_t>(instance.get(), CLAP_EXT_NOTE_PORTS);
-    ASSERT_NE(notes, nullptr);
-    EXPECT_EQ(notes->count(instance.get(), false), 0u);
-    ASSERT_EQ(notes->count(instance.get(), true), 1u);
     clap_note_port_info_t notePort {};
-    ASSERT_TRUE(notes->get(instance.get(), 0, true, &notePort));
+    ASSERT_NO_FATAL_FAILURE(
+        expectOnlyPort<clap_plugin_note_ports_t>(instance.get(), CLAP_EXT_NOTE_PORTS, true, notePort));
     EXPECT_EQ(notePort.supported_dialects, CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI);
     EXPECT_EQ(notePort.preferred_dialect, CLAP_NOTE_DIALECT_CLAP);
-    EXPECT_FALSE(notes->get(instance.get(), 0, false, &notePort));
 }
 
 TEST(ClapModule, LatencyIsZeroAndTailFollowsDelayAndReverb)
