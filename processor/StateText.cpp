@@ -41,7 +41,7 @@ void skipPlainSpace(TextPointer& p)
 bool skipDigits(TextPointer& p, bool hex, int most)
 {
     int count = 0;
-    for (; juce::CharacterFunctions::getHexDigitValue(*p) >= 0 && (hex || (*p >= '0' && *p <= '9')); ++p)
+    for (; hex ? juce::CharacterFunctions::getHexDigitValue(*p) >= 0 : (*p >= '0' && *p <= '9'); ++p)
         if (++count > most)
             return false;
     return count > 0;
@@ -90,10 +90,11 @@ bool skipQuoted(TextPointer& p)
     return true;
 }
 
-// The deepest element of a text in the plain form our state is written in (declarations, elements with
-// quoted attributes, text and the references above), walked the way the framework's parser walks it;
-// nothing when the text holds anything else: comments, CDATA, other references, unusual white space.
-std::optional<int> deepestPlainElement(const juce::String& text)
+// Whether the elements of a text in the plain form our state is written in (declarations, elements with
+// quoted attributes, text and the references above) nest no deeper than the limit, walked the way the
+// framework's parser walks it; nothing when the text holds anything else: comments, CDATA, other
+// references, unusual white space.
+std::optional<bool> plainNestingFits(const juce::String& text)
 {
     auto p = text.getCharPointer();
     for (skipPlainSpace(p); p.compareUpTo(juce::CharPointer_ASCII("<?"), 2) == 0; skipPlainSpace(p))
@@ -106,13 +107,12 @@ std::optional<int> deepestPlainElement(const juce::String& text)
     if (*p != '<')
         return std::nullopt;
 
-    int open = 0, deepest = 0;
+    int open = 0;
     for (;;)
     {
         ++p; // the '<' of a start tag
-        deepest = std::max(deepest, open + 1);
-        if (deepest > deepestNesting)
-            return deepest;
+        if (open + 1 > deepestNesting)
+            return false;
         if (!skipName(p))
             return std::nullopt;
         for (;;)
@@ -137,7 +137,7 @@ std::optional<int> deepestPlainElement(const juce::String& text)
         for (;;) // the content up to the next start tag
         {
             if (open == 0)
-                return deepest;
+                return true;
             const auto c = *p;
             if (c == 0)
                 return std::nullopt;
@@ -179,10 +179,9 @@ std::optional<juce::String> stateText(const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt(data) != stateMagic)
         return std::nullopt;
     const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
-    const auto* text = static_cast<const char*>(data) + 8;
-    if (length <= 0 || *text == 0)
+    if (length <= 0)
         return std::nullopt;
-    return juce::String::fromUTF8(text, std::min(length, sizeInBytes - 8));
+    return juce::String::fromUTF8(static_cast<const char*>(data) + 8, std::min(length, sizeInBytes - 8));
 }
 
 // Texts that the framework's XML parser cannot take are refused before it sees them. It recurses
@@ -196,8 +195,8 @@ bool isSafeToParse(const juce::String& text)
 {
     if (text.contains("<!DOCTYPE"))
         return false;
-    if (const auto deepest = deepestPlainElement(text))
-        return *deepest <= deepestNesting;
+    if (const auto fits = plainNestingFits(text))
+        return *fits;
     if (endsInHexReference(text))
         return false;
     int openings = 0;
