@@ -2,6 +2,8 @@
 
 #include "processor/engine/Voice.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,13 +18,30 @@ enum FilterType : int32_t
     filterHighpass12
 };
 
+// The filter arithmetic below is written once for a value type T: float for one voice, or a
+// register of lanes (a vector type with the usual operators) for several voices side by side,
+// which then get exactly the bits each would get alone.
+
+// The rational part of saturate, for u already clamped to -3..3.
+template <typename T>
+inline T saturateClamped(T u)
+{
+    const T u2 = u * u;
+    return u * (27.0f + u2) / (27.0f + 9.0f * u2);
+}
+
 // A Pade approximation of tanh on -3..3 that reaches exactly 1 at 3; odd and monotonic. The clamp
 // compiles to min/max: a branch on |u| >= 3 would be mispredicted all the time on driven noise.
 inline float saturate(float u)
 {
-    u = std::clamp(u, -3.0f, 3.0f);
-    const float u2 = u * u;
-    return u * (27.0f + u2) / (27.0f + 9.0f * u2);
+    return saturateClamped(std::clamp(u, -3.0f, 3.0f));
+}
+
+// saturate in each of four lanes. max(lo, u) then min(hi, ·) is std::clamp's choice of operand,
+// NaN included.
+inline __m128 saturate(__m128 u)
+{
+    return saturateClamped(_mm_min_ps(_mm_set1_ps(3.0f), _mm_max_ps(_mm_set1_ps(-3.0f), u)));
 }
 
 // The ladder's coefficients depend on g alone, so the voice computes them once per control step.
@@ -44,12 +63,23 @@ inline LadderCoefficients ladderCoefficients(float g)
 }
 
 // One trapezoidal one-pole stage of the ladder.
-inline float ladderStage(float input, float& state, float G)
+template <typename T>
+inline T ladderStage(T input, T& state, T G)
 {
-    const float v = (input - state) * G;
-    const float y = state + v;
+    const T v = (input - state) * G;
+    const T y = state + v;
     state = y + v;
     return y;
+}
+
+// The ladder from its driven input on: `k` is 4 x resonance, `denominator` 1 + k G^4. The state
+// has the stages s0..s3 and `c` the coefficients G..G4 and onePlusG, all of type T.
+template <typename T, typename State, typename Coefficients>
+inline T ladderFromDriven(State& s, T driven, T k, T denominator, const Coefficients& c)
+{
+    const T predicted = (c.G3 * s.s0 + c.G2 * s.s1 + c.G * s.s2 + s.s3) / c.onePlusG;
+    const T u = saturate((driven - k * predicted) / denominator);
+    return ladderStage(ladderStage(ladderStage(ladderStage(u, s.s0, c.G), s.s1, c.G), s.s2, c.G), s.s3, c.G);
 }
 
 // One sample of the four-pole ladder before the output is scaled back by 1 / sqrt(drive).
@@ -59,26 +89,18 @@ inline float ladderSample(FilterState& s, float x, float resonance, float drive,
     const float k = 4.0f * resonance;
     const float driven = (1.0f + 0.5f * k) * x * drive;
     const float denominator = 1.0f + k * c.G4;
-    const float predicted = (c.G3 * s.s0 + c.G2 * s.s1 + c.G * s.s2 + s.s3) / c.onePlusG;
-    const float u = saturate((driven - k * predicted) / denominator);
-
-    return ladderStage(ladderStage(ladderStage(ladderStage(u, s.s0, c.G), s.s1, c.G), s.s2, c.G), s.s3, c.G);
+    return ladderFromDriven(s, driven, k, denominator, c);
 }
 
-// One sample of the state-variable filter. The types share the integrators, so switching type
-// continues from the same state.
-inline float stateVariableSample(FilterState& s, int32_t type, float x, float g, float resonance, float drive,
-                                 float rootDrive)
+// One sample of the state-variable filter from its saturated input, with k = 2 - 1.96 resonance
+// and a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g a2. The types share the integrators ic1 and ic2,
+// so switching type continues from the same state.
+template <typename T, typename State>
+inline T stateVariableFromInput(State& s, int32_t type, T input, T k, T a1, T a2, T a3)
 {
-    const float input = saturate(x * drive) / rootDrive;
-    const float k = 2.0f - 1.96f * resonance;
-    const float a1 = 1.0f / (1.0f + g * (g + k));
-    const float a2 = g * a1;
-    const float a3 = g * a2;
-
-    const float delta = input - s.ic2;
-    const float band = a1 * s.ic1 + a2 * delta;
-    const float low = s.ic2 + a2 * s.ic1 + a3 * delta;
+    const T delta = input - s.ic2;
+    const T band = a1 * s.ic1 + a2 * delta;
+    const T low = s.ic2 + a2 * s.ic1 + a3 * delta;
     s.ic1 = 2.0f * band - s.ic1;
     s.ic2 = 2.0f * low - s.ic2;
 
@@ -88,6 +110,17 @@ inline float stateVariableSample(FilterState& s, int32_t type, float x, float g,
         case filterHighpass12: return input - k * band - low;
         default: return low;
     }
+}
+
+inline float stateVariableSample(FilterState& s, int32_t type, float x, float g, float resonance, float drive,
+                                 float rootDrive)
+{
+    const float input = saturate(x * drive) / rootDrive;
+    const float k = 2.0f - 1.96f * resonance;
+    const float a1 = 1.0f / (1.0f + g * (g + k));
+    const float a2 = g * a1;
+    const float a3 = g * a2;
+    return stateVariableFromInput(s, type, input, k, a1, a2, a3);
 }
 
 // One sample of the voice filter: type 0 the ladder low-pass, 1/2/3 the state-variable low-,

@@ -6,8 +6,7 @@
 #include <cmath>
 
 // The voice filter for four voices at once, lane k of every register belonging to the voice in
-// lane k of its group. Each lane does exactly the arithmetic of ladderSample and
-// stateVariableSample, in the same order, so every voice gets the bits it would get alone.
+// lane k of its group, through the same filter arithmetic that filterSample runs for one voice.
 namespace corvane
 {
 namespace
@@ -24,42 +23,15 @@ inline Lanes load(const float* p)
     return _mm_load_ps(p);
 }
 
-// saturate, lane by lane. max(lo, u) then min(hi, ·) is std::clamp's choice of operand, NaN included.
-inline Lanes saturateLanes(Lanes u)
-{
-    u = _mm_min_ps(splat(3.0f), _mm_max_ps(splat(-3.0f), u));
-    const Lanes u2 = u * u;
-    return u * (splat(27.0f) + u2) / (splat(27.0f) + splat(9.0f) * u2);
-}
-
 struct LadderLanes
 {
     Lanes s0, s1, s2, s3;
 };
 
-inline Lanes ladderStageLanes(Lanes input, Lanes& state, Lanes G)
-{
-    const Lanes v = (input - state) * G;
-    const Lanes y = state + v;
-    state = y + v;
-    return y;
-}
-
 struct LadderStepLanes
 {
     Lanes G, G2, G3, G4, onePlusG;
 };
-
-// One sample of ladderSample in each lane; `denominator` (1 + k G^4) is the same for both channels.
-inline Lanes ladderLanes(LadderLanes& s, Lanes x, Lanes inputGain, Lanes drive, Lanes k, Lanes denominator,
-                         const LadderStepLanes& c)
-{
-    const Lanes driven = inputGain * x * drive;
-    const Lanes predicted = (c.G3 * s.s0 + c.G2 * s.s1 + c.G * s.s2 + s.s3) / c.onePlusG;
-    const Lanes u = saturateLanes((driven - k * predicted) / denominator);
-    return ladderStageLanes(ladderStageLanes(ladderStageLanes(ladderStageLanes(u, s.s0, c.G), s.s1, c.G), s.s2, c.G),
-                            s.s3, c.G);
-}
 
 LadderLanes gatherLadder(const FilterState (&states)[voiceLanes])
 {
@@ -112,8 +84,8 @@ void ladderGroups(VoiceLaneGroup* groups, const ControlBuffers& controls, int co
             const VoiceLaneGroup::Step& step = group.steps[i / controlInterval];
             const LadderStepLanes c { load(step.G), load(step.G2), load(step.G3), load(step.G4), load(step.onePlusG) };
             const Lanes denominator = splat(1.0f) + k * c.G4;
-            const Lanes yl = ladderLanes(left[q], load(group.left[i]), inputGain, drive, k, denominator, c) / rootDrive;
-            const Lanes yr = ladderLanes(right[q], load(group.right[i]), inputGain, drive, k, denominator, c) / rootDrive;
+            const Lanes yl = ladderFromDriven(left[q], inputGain * load(group.left[i]) * drive, k, denominator, c) / rootDrive;
+            const Lanes yr = ladderFromDriven(right[q], inputGain * load(group.right[i]) * drive, k, denominator, c) / rootDrive;
             const Lanes a = load(group.amp[i]);
             const Lanes gain = load(group.voiceGain);
             _mm_store_ps(group.left[i], yl * a * gain);
@@ -150,30 +122,6 @@ void scatterStateVariable(const StateVariableLanes& s, FilterState (&states)[voi
     }
 }
 
-struct StateVariableCoefficients
-{
-    Lanes a1, a2, a3;
-};
-
-// One sample of stateVariableSample in each lane, for one filter type.
-template <int32_t Type>
-inline Lanes stateVariableLanes(StateVariableLanes& s, Lanes x, Lanes drive, Lanes rootDrive, Lanes k,
-                                const StateVariableCoefficients& c)
-{
-    const Lanes input = saturateLanes(x * drive) / rootDrive;
-    const Lanes delta = input - s.ic2;
-    const Lanes band = c.a1 * s.ic1 + c.a2 * delta;
-    const Lanes low = s.ic2 + c.a2 * s.ic1 + c.a3 * delta;
-    s.ic1 = splat(2.0f) * band - s.ic1;
-    s.ic2 = splat(2.0f) * low - s.ic2;
-    if constexpr (Type == filterBandpass12)
-        return k * band;
-    else if constexpr (Type == filterHighpass12)
-        return input - k * band - low;
-    else
-        return low;
-}
-
 template <int32_t Type>
 void stateVariableGroup(VoiceLaneGroup& group, const ControlBuffers& controls, int count)
 {
@@ -186,12 +134,11 @@ void stateVariableGroup(VoiceLaneGroup& group, const ControlBuffers& controls, i
         const Lanes rootDrive = splat(std::sqrt(driveGain));
         const Lanes k = splat(2.0f - 1.96f * controls[controlResonance][i]);
         const Lanes g = load(group.steps[i / controlInterval].g);
-        StateVariableCoefficients c;
-        c.a1 = splat(1.0f) / (splat(1.0f) + g * (g + k));
-        c.a2 = g * c.a1;
-        c.a3 = g * c.a2;
-        const Lanes yl = stateVariableLanes<Type>(left, load(group.left[i]), drive, rootDrive, k, c);
-        const Lanes yr = stateVariableLanes<Type>(right, load(group.right[i]), drive, rootDrive, k, c);
+        const Lanes a1 = splat(1.0f) / (splat(1.0f) + g * (g + k));
+        const Lanes a2 = g * a1;
+        const Lanes a3 = g * a2;
+        const Lanes yl = stateVariableFromInput(left, Type, saturate(load(group.left[i]) * drive) / rootDrive, k, a1, a2, a3);
+        const Lanes yr = stateVariableFromInput(right, Type, saturate(load(group.right[i]) * drive) / rootDrive, k, a1, a2, a3);
         const Lanes a = load(group.amp[i]);
         const Lanes gain = load(group.voiceGain);
         _mm_store_ps(group.left[i], yl * a * gain);
