@@ -34,12 +34,17 @@ void CorvaneTesselProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void CorvaneTesselProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    restoreState(data, sizeInBytes);
+}
+
+bool CorvaneTesselProcessor::restoreState(const void* data, int sizeInBytes)
+{
     const auto text = stateText(data, sizeInBytes);
     if (!text || !isSafeToParse(*text))
-        return;
+        return false;
     const auto xml = juce::parseXML(*text);
     if (xml == nullptr || !xml->hasTagName(parameters.state.getType().toString()))
-        return;
+        return false;
 
     auto tree = juce::ValueTree::fromXml(*xml);
 
@@ -63,6 +68,7 @@ void CorvaneTesselProcessor::setStateInformation(const void* data, int sizeInByt
     currentPresetKey.store(tree.getProperty("preset", juce::String()).toString().toStdString());
     presetDirty = static_cast<bool>(tree.getProperty("presetDirty", false));
     notifyPresetState();
+    return true;
 }
 
 void CorvaneTesselProcessor::notifyPresetState()

@@ -75,7 +75,6 @@ private:
     void handleInputEvents(const clap_input_events_t* in, uint32_t frames, bool withNotes) noexcept;
     void queueChange(const ParameterChange& change);
     void requestFlushOnce(); // never on the audio thread
-    bool isAcceptableState(const void* data, size_t size) const;
 
     // juce::AudioProcessorListener
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;

@@ -1,7 +1,6 @@
 #include "plugin/clap/ClapPlugin.h"
 
 #include "processor/CorvaneTesselProcessor.h"
-#include "processor/StateText.h"
 
 #include <limits>
 
@@ -49,34 +48,23 @@ bool ClapPlugin::loadState(const clap_istream_t& stream)
             return false;
     }
 
-    if (!isAcceptableState(block.getData(), block.getSize()))
-        return false;
-
     const auto before = clapParameters->normalisedValues();
+    bool accepted = true;
     {
         // The host restores the values itself; echoing each one back would record them.
         const ClapParameters::HostChangeScope fromHost;
-        audioProcessor->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        const auto size = static_cast<int>(block.getSize());
+        if (auto* ours = dynamic_cast<corvane::CorvaneTesselProcessor*>(audioProcessor.get()))
+            accepted = ours->restoreState(block.getData(), size);
+        else
+            audioProcessor->setStateInformation(block.getData(), size);
     }
+    if (!accepted)
+        return false;
 
     if (before != clapParameters->normalisedValues() && hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan(host, CLAP_PARAM_RESCAN_VALUES);
     return true;
 }
 
-// The processor reports nothing when it refuses a block, while a CLAP host must hear of it.
-// The processor's own text checks come first: a crafted text would otherwise overflow the
-// stack or loop in the XML parser here, before the processor could refuse it.
-bool ClapPlugin::isAcceptableState(const void* data, size_t size) const
-{
-    const auto text = stateText(data, static_cast<int>(size));
-    if (!text || !isSafeToParse(*text))
-        return false;
-    const auto xml = juce::parseXML(*text);
-    if (xml == nullptr)
-        return false;
-    if (auto* ours = dynamic_cast<corvane::CorvaneTesselProcessor*>(audioProcessor.get()))
-        return xml->hasTagName(ours->parameters.state.getType());
-    return true;
-}
 } // namespace corvane::clap
