@@ -3,7 +3,7 @@
 #include "processor/CorvaneTesselProcessor.h"
 #include "processor/engine/MidiHandling.h"
 #include "processor/engine/SynthEngine.h"
-#include "tests/support/Pitch.h"
+#include "tests/support/SignalMeasures.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -102,12 +102,4 @@ inline juce::MidiBuffer noteOnAt(int note, int position = 0, int velocity = 100)
     return midi;
 }
 
-// Frequency from rising zero crossings, interpolated between samples, over [from, to).
-inline float peak(const std::vector<float>& x, size_t from, size_t to)
-{
-    float m = 0.0f;
-    for (size_t i = from; i < to && i < x.size(); ++i)
-        m = std::max(m, std::abs(x[i]));
-    return m;
-}
 } // namespace corvane::testing

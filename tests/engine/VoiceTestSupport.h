@@ -3,7 +3,7 @@
 #include "processor/engine/Oscillators.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
-#include "tests/support/Pitch.h"
+#include "tests/support/SignalMeasures.h"
 
 #include <cmath>
 #include <vector>

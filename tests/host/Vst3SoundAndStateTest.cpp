@@ -1,5 +1,5 @@
 #include "tests/host/Vst3HostFixture.h"
-#include "tests/support/Pitch.h"
+#include "tests/support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,7 @@ std::vector<float> render(juce::AudioPluginInstance& plugin, int blocks, const j
     return left;
 }
 
-float peak(const std::vector<float>& x, size_t from)
-{
-    float m = 0.0f;
-    for (size_t i = from; i < x.size(); ++i)
-        m = std::max(m, std::abs(x[i]));
-    return m;
-}
+using corvane::testing::peak;
 
 class Vst3Playing : public corvane::testing::Vst3HostFixture
 {

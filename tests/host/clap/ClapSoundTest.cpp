@@ -1,6 +1,6 @@
 #include "tests/host/clap/ClapModule.h"
 #include "tests/host/clap/ClapPluginInstance.h"
-#include "tests/support/Pitch.h"
+#include "tests/support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 
 using namespace corvane::clap;
 using namespace corvane::clap::testing;
+
+using corvane::testing::peak;
 
 namespace
 {
@@ -50,14 +52,6 @@ protected:
         }
         left.resize(total);
         return left;
-    }
-
-    static float peak(const std::vector<float>& samples, size_t from)
-    {
-        float result = 0.0f;
-        for (size_t i = from; i < samples.size(); ++i)
-            result = std::max(result, std::abs(samples[i]));
-        return result;
     }
 };
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -24,5 +26,19 @@ inline double measuredFrequency(const std::vector<float>& x, size_t from, size_t
         }
     }
     return crossings > 0 ? crossings * sampleRate / (last - first) : 0.0;
+}
+
+// The largest magnitude over samples [from, to), or to the end.
+inline float peak(const std::vector<float>& x, size_t from, size_t to)
+{
+    float m = 0.0f;
+    for (size_t i = from; i < to && i < x.size(); ++i)
+        m = std::max(m, std::abs(x[i]));
+    return m;
+}
+
+inline float peak(const std::vector<float>& x, size_t from)
+{
+    return peak(x, from, x.size());
 }
 } // namespace corvane::testing
