@@ -60,8 +60,7 @@ void Knob::paint(juce::Graphics& g)
         g.setColour(toColour(palette.greyDark));
         g.fillRoundedRectangle(juce::Rectangle<float>(2.0f, 0.0f, std::max(w - 4.0f, 0.0f), 15.50390625f), 3.0f);
         g.setColour(blackAt(0x40));
-        g.drawRoundedRectangle(juce::Rectangle<float>(2.5f, 0.5f, std::max(w - 5.0f, 0.0f), 14.50390625f), 3.0f,
-                               1.0f);
+        g.drawRoundedRectangle(juce::Rectangle<float>(2.5f, 0.5f, std::max(w - 5.0f, 0.0f), 14.50390625f), 3.0f, 1.0f);
         drawShadowedText(g, label, { 0.0f, 2.0f, w, 11.50390625f }, 9.5f, Face::SemiBold, palette.text);
         renderBody(g, body);
         drawShadowedText(g, parameter.getCurrentValueAsText(), { 0.0f, y2, w, textLine }, 11.0f, Face::SemiBold,
@@ -77,8 +76,7 @@ void Knob::paint(juce::Graphics& g)
     g.setColour(juce::Colour(0xff3c444c));
     g.fillRoundedRectangle(juce::Rectangle<float>(2.0f, y2, std::max(w - 4.0f, 0.0f), textLine), 3.0f);
     g.setColour(blackAt(0x80));
-    g.drawRoundedRectangle(juce::Rectangle<float>(2.5f, y2 + 0.5f, std::max(w - 5.0f, 0.0f), 12.3203125f), 3.0f,
-                           1.0f);
+    g.drawRoundedRectangle(juce::Rectangle<float>(2.5f, y2 + 0.5f, std::max(w - 5.0f, 0.0f), 12.3203125f), 3.0f, 1.0f);
     drawShadowedText(g, label, { 0.0f, y2, w, textLine }, 9.5f, Face::Bold, palette.text);
 }
 

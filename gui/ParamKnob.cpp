@@ -22,7 +22,10 @@ bool sameNormalisedValue(float a, float b)
 } // namespace
 
 ParamKnob::ParamKnob(juce::RangedAudioParameter& param, const ThemeSource& themeSource)
-    : parameter(param), theme(themeSource), attachment(param, [this](float) { repaint(); }, nullptr)
+    : parameter(param),
+      theme(themeSource),
+      attachment(
+          param, [this](float) { repaint(); }, nullptr)
 {
 }
 

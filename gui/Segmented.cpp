@@ -12,7 +12,8 @@ Segmented::Segmented(juce::AudioParameterChoice& param, const ThemeSource& theme
       theme(themeSource),
       role(selectorRole),
       labels(std::move(segmentLabels)),
-      attachment(param, [this](float) { repaint(); }, nullptr)
+      attachment(
+          param, [this](float) { repaint(); }, nullptr)
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
     setTitle(param.getName(64));

@@ -12,7 +12,8 @@ ToggleChip::ToggleChip(juce::AudioParameterBool& param, const ThemeSource& theme
       theme(themeSource),
       role(chipRole),
       label(std::move(chipLabel)),
-      attachment(param, [this](float) { repaint(); }, nullptr)
+      attachment(
+          param, [this](float) { repaint(); }, nullptr)
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
     setTitle(param.getName(64));

@@ -38,8 +38,8 @@ std::shared_ptr<Faces> getFaces()
 
     auto faces = std::make_shared<Faces>();
     for (size_t i = 0; i < embeddedFonts.size(); ++i)
-        faces->typefaces[i] =
-            juce::Typeface::createSystemTypefaceFor(embeddedFonts[i].data, static_cast<size_t>(embeddedFonts[i].size));
+        faces->typefaces[i] = juce::Typeface::createSystemTypefaceFor(embeddedFonts[i].data,
+                                                                      static_cast<size_t>(embeddedFonts[i].size));
     cache = faces;
     return faces;
 }

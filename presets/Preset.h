@@ -33,8 +33,8 @@ inline constexpr int numCategories = 13;
 
 // Display names indexed by Category; these texts are what preset files store.
 inline constexpr std::array<std::string_view, numCategories> categoryNames {
-    "Strings", "Pad",   "Pluck", "Lead",  "Keys", "Synth Piano", "E-Piano",
-    "Bass",    "Wind",  "Metal", "Glass", "FX",   "Percussion",
+    "Strings", "Pad",  "Pluck", "Lead",  "Keys", "Synth Piano", "E-Piano",
+    "Bass",    "Wind", "Metal", "Glass", "FX",   "Percussion",
 };
 
 inline std::string_view categoryDisplayName(Category category)

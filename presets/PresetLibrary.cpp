@@ -23,8 +23,8 @@ bool presetNameLess(const Preset& a, const Preset& b)
 
 void PresetLibrary::loadFactoryPresets()
 {
-    loadFactoryPresets(std::string_view(FactoryData::FactoryPresets_json,
-                                        static_cast<size_t>(FactoryData::FactoryPresets_jsonSize)));
+    loadFactoryPresets(
+        std::string_view(FactoryData::FactoryPresets_json, static_cast<size_t>(FactoryData::FactoryPresets_jsonSize)));
 }
 
 void PresetLibrary::loadFactoryPresets(std::string_view document)

@@ -8,21 +8,29 @@ constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 struct LeadByte
 {
-    int continuations;   // bytes that follow the lead byte
-    unsigned char low;   // allowed range of the first continuation byte: excludes overlong
-    unsigned char high;  // forms, surrogates and code points above U+10FFFF
+    int continuations;  // bytes that follow the lead byte
+    unsigned char low;  // allowed range of the first continuation byte: excludes overlong
+    unsigned char high; // forms, surrogates and code points above U+10FFFF
 };
 
 bool classify(unsigned char lead, LeadByte& out)
 {
-    if (lead >= 0xC2 && lead <= 0xDF) out = { 1, 0x80, 0xBF };
-    else if (lead == 0xE0) out = { 2, 0xA0, 0xBF };
-    else if (lead == 0xED) out = { 2, 0x80, 0x9F };
-    else if (lead >= 0xE1 && lead <= 0xEF) out = { 2, 0x80, 0xBF };
-    else if (lead == 0xF0) out = { 3, 0x90, 0xBF };
-    else if (lead >= 0xF1 && lead <= 0xF3) out = { 3, 0x80, 0xBF };
-    else if (lead == 0xF4) out = { 3, 0x80, 0x8F };
-    else return false;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        out = { 1, 0x80, 0xBF };
+    else if (lead == 0xE0)
+        out = { 2, 0xA0, 0xBF };
+    else if (lead == 0xED)
+        out = { 2, 0x80, 0x9F };
+    else if (lead >= 0xE1 && lead <= 0xEF)
+        out = { 2, 0x80, 0xBF };
+    else if (lead == 0xF0)
+        out = { 3, 0x90, 0xBF };
+    else if (lead >= 0xF1 && lead <= 0xF3)
+        out = { 3, 0x80, 0xBF };
+    else if (lead == 0xF4)
+        out = { 3, 0x80, 0x8F };
+    else
+        return false;
     return true;
 }
 } // namespace

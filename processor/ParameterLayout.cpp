@@ -52,15 +52,15 @@ ToText decimalsText(int decimals, const char* suffix)
     return [decimals, suffix](float value) { return formatWithDecimals(value, decimals, suffix); };
 }
 
-void linear(Layout& layout, const char* id, const juce::String& name, float minimum, float maximum,
-            float defaultValue, const char* suffix, int decimals)
+void linear(Layout& layout, const char* id, const juce::String& name, float minimum, float maximum, float defaultValue,
+            const char* suffix, int decimals)
 {
     addFloat(layout, id, name, juce::NormalisableRange<float>(minimum, maximum), defaultValue,
              decimalsText(decimals, suffix), plainFromText);
 }
 
-void skewed(Layout& layout, const char* id, const juce::String& name, float minimum, float maximum,
-            float defaultValue, const char* suffix, int decimals)
+void skewed(Layout& layout, const char* id, const juce::String& name, float minimum, float maximum, float defaultValue,
+            const char* suffix, int decimals)
 {
     addFloat(layout, id, name, skewedRange(minimum, maximum), defaultValue, decimalsText(decimals, suffix),
              plainFromText);
@@ -75,13 +75,11 @@ void percent(Layout& layout, const char* id, const juce::String& name, float def
 void integer(Layout& layout, const char* id, const juce::String& name, int defaultValue, int minimum, int maximum,
              const char* suffix)
 {
-    auto attributes = juce::AudioParameterIntAttributes()
-                          .withStringFromValueFunction([suffix](int value, int) {
-                              return juce::String::fromUTF8(integerToText(value, suffix).c_str());
-                          })
-                          .withValueFromStringFunction([](const juce::String& text) {
-                              return integerFromText(text.toStdString());
-                          });
+    auto attributes =
+        juce::AudioParameterIntAttributes()
+            .withStringFromValueFunction(
+                [suffix](int value, int) { return juce::String::fromUTF8(integerToText(value, suffix).c_str()); })
+            .withValueFromStringFunction([](const juce::String& text) { return integerFromText(text.toStdString()); });
     layout.add(std::make_unique<juce::AudioParameterInt>(juce::ParameterID { id, 1 }, name, minimum, maximum,
                                                          defaultValue, attributes));
 }
@@ -89,8 +87,7 @@ void integer(Layout& layout, const char* id, const juce::String& name, int defau
 void addChoice(Layout& layout, const char* id, const juce::String& name, const juce::StringArray& choices,
                int defaultIndex)
 {
-    layout.add(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { id, 1 }, name, choices,
-                                                            defaultIndex));
+    layout.add(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { id, 1 }, name, choices, defaultIndex));
 }
 
 void addOscillator(Layout& layout, const OscParamIds& ids, const juce::String& group, const OscParams& defaults)
@@ -115,11 +112,11 @@ void addEnvelope(Layout& layout, const EnvParamIds& ids, const juce::String& gro
 {
     skewed(layout, ids.attack, group + " Attack", 0.5f, 10000.0f, millisecondsIn(defaults.attack, 0.5f, 10000.0f),
            " ms", 1);
-    skewed(layout, ids.decay, group + " Decay", 1.0f, 20000.0f, millisecondsIn(defaults.decay, 1.0f, 20000.0f),
-           " ms", 1);
+    skewed(layout, ids.decay, group + " Decay", 1.0f, 20000.0f, millisecondsIn(defaults.decay, 1.0f, 20000.0f), " ms",
+           1);
     percent(layout, ids.sustain, group + " Sustain", defaults.sustain);
-    skewed(layout, ids.release, group + " Release", 2.0f, 20000.0f,
-           millisecondsIn(defaults.release, 2.0f, 20000.0f), " ms", 1);
+    skewed(layout, ids.release, group + " Release", 2.0f, 20000.0f, millisecondsIn(defaults.release, 2.0f, 20000.0f),
+           " ms", 1);
 }
 } // namespace
 
@@ -165,8 +162,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     percent(layout, "vel_amp", "Velocity > Amp", 0.5f);
     addChoice(layout, "lfo_wave", "LFO Shape", toStringArray(lfoShapeNames), 0);
     skewed(layout, "lfo_rate", "LFO Rate", 0.02f, 30.0f, 5.0f, " Hz", 2);
-    layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID { "lfo_retrig", 1 }, "LFO Key Retrigger",
-                                                          true));
+    layout.add(
+        std::make_unique<juce::AudioParameterBool>(juce::ParameterID { "lfo_retrig", 1 }, "LFO Key Retrigger", true));
     skewed(layout, "lfo_pitch", "LFO > Pitch", 0.0f, 12.0f, 0.0f, " st", 2);
     linear(layout, "lfo_cut", "LFO > Cutoff", 0.0f, 48.0f, 0.0f, " st", 1);
     linear(layout, "lfo_pw", "LFO > Pulse Width", 0.0f, 0.45f, 0.0f, "", 2);

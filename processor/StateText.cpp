@@ -19,8 +19,8 @@ bool isPlainSpace(juce::juce_wchar c)
 
 bool isNameCharacter(juce::juce_wchar c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == ':' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+        || c == ':' || c == '.';
 }
 
 bool skipName(TextPointer& p)

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     }
     std::sort(levels.begin(), levels.end());
     const double median = levels.size() % 2 == 1 ? levels[levels.size() / 2]
-                                                  : 0.5 * (levels[levels.size() / 2 - 1] + levels[levels.size() / 2]);
+                                                 : 0.5 * (levels[levels.size() / 2 - 1] + levels[levels.size() / 2]);
     std::printf("\n%zu presets: lowest %.2f dB, highest %.2f dB, median %.2f dB RMS; %d outside %.0f..%.0f dB, "
                 "%d rendering like another\n",
                 levels.size(), levels.front(), levels.back(), median, outside, levels::quietestRmsDb,

@@ -14,7 +14,7 @@ std::vector<int> auditionNotes(presets::Category category);
 
 struct PresetLevel
 {
-    double rmsDb = -200.0;   // over the first second of sound, both channels
+    double rmsDb = -200.0; // over the first second of sound, both channels
     double peakDb = -200.0;
     uint64_t fingerprint = 0; // hash of the rendered samples: equal renders give equal prints
 };

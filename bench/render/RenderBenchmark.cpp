@@ -213,9 +213,9 @@ int main(int argc, char** argv)
     }
 
     const std::vector<Setting> heaviest {
-        { "o1_uni", 8 }, { "o2_uni", 8 }, { "o1_level", 0.8f }, { "o2_level", 0.5f }, { "sub", 0.3f },
-        { "noise", 0.2f }, { "f_type", 0 }, { "drive", 24 }, { "ch_mix", 0.5f }, { "dl_mix", 0.3f },
-        { "rv_mix", 0.3f },
+        { "o1_uni", 8 },    { "o2_uni", 8 },    { "o1_level", 0.8f }, { "o2_level", 0.5f },
+        { "sub", 0.3f },    { "noise", 0.2f },  { "f_type", 0 },      { "drive", 24 },
+        { "ch_mix", 0.5f }, { "dl_mix", 0.3f }, { "rv_mix", 0.3f },
     };
     const Workload workloads[] {
         { "a1", "default patch, 1 note", {}, 1, false },

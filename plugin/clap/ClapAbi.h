@@ -203,8 +203,8 @@ struct clap_plugin_factory_t
     uint32_t(CORVANE_CLAP_ABI* get_plugin_count)(const clap_plugin_factory_t* factory);
     const clap_plugin_descriptor_t*(CORVANE_CLAP_ABI* get_plugin_descriptor)(const clap_plugin_factory_t* factory,
                                                                              uint32_t index);
-    const clap_plugin_t*(CORVANE_CLAP_ABI* create_plugin)(const clap_plugin_factory_t* factory,
-                                                          const clap_host_t* host, const char* plugin_id);
+    const clap_plugin_t*(CORVANE_CLAP_ABI* create_plugin)(const clap_plugin_factory_t* factory, const clap_host_t* host,
+                                                          const char* plugin_id);
 };
 
 struct clap_plugin_entry_t

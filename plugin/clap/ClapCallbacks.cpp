@@ -140,7 +140,7 @@ void CORVANE_CLAP_ABI paramsFlush(const clap_plugin_t* p, const clap_input_event
     self(p).flush(in, out);
 }
 
-const clap_plugin_params_t params { paramsCount, paramsGetInfo, paramsGetValue,
+const clap_plugin_params_t params { paramsCount,       paramsGetInfo,     paramsGetValue,
                                     paramsValueToText, paramsTextToValue, paramsFlush };
 
 // ---- clap.state
@@ -237,8 +237,7 @@ bool CORVANE_CLAP_ABI guiGetResizeHints(const clap_plugin_t* p, clap_gui_resize_
 
 bool CORVANE_CLAP_ABI guiAdjustSize(const clap_plugin_t* p, uint32_t* width, uint32_t* height)
 {
-    return width != nullptr && height != nullptr && editorOf(p) != nullptr
-        && editorOf(p)->adjustSize(*width, *height);
+    return width != nullptr && height != nullptr && editorOf(p) != nullptr && editorOf(p)->adjustSize(*width, *height);
 }
 
 bool CORVANE_CLAP_ABI guiSetSize(const clap_plugin_t* p, uint32_t width, uint32_t height)
@@ -268,10 +267,9 @@ bool CORVANE_CLAP_ABI guiHide(const clap_plugin_t* p)
     return editorOf(p) != nullptr && editorOf(p)->hide();
 }
 
-const clap_plugin_gui_t gui { guiIsApiSupported, guiGetPreferredApi, guiCreate,   guiDestroy,
-                              guiSetScale,       guiGetSize,         guiCanResize, guiGetResizeHints,
-                              guiAdjustSize,     guiSetSize,         guiSetParent, guiSetTransient,
-                              guiSuggestTitle,   guiShow,            guiHide };
+const clap_plugin_gui_t gui { guiIsApiSupported, guiGetPreferredApi, guiCreate,         guiDestroy,    guiSetScale,
+                              guiGetSize,        guiCanResize,       guiGetResizeHints, guiAdjustSize, guiSetSize,
+                              guiSetParent,      guiSetTransient,    guiSuggestTitle,   guiShow,       guiHide };
 
 // ---- clap.timer-support, clap.posix-fd-support
 void CORVANE_CLAP_ABI timerOnTimer(const clap_plugin_t* p, clap_id id)
@@ -296,18 +294,13 @@ struct Extension
     const void* table;
 };
 
-const Extension extensions[] {
-    { CLAP_EXT_AUDIO_PORTS, &audioPorts },
-    { CLAP_EXT_NOTE_PORTS, &notePorts },
-    { CLAP_EXT_PARAMS, &params },
-    { CLAP_EXT_STATE, &state },
-    { CLAP_EXT_LATENCY, &latency },
-    { CLAP_EXT_TAIL, &tail },
-    { CLAP_EXT_RENDER, &render },
-    { CLAP_EXT_GUI, &gui },
+const Extension extensions[]
+{
+    { CLAP_EXT_AUDIO_PORTS, &audioPorts }, { CLAP_EXT_NOTE_PORTS, &notePorts }, { CLAP_EXT_PARAMS, &params },
+        { CLAP_EXT_STATE, &state }, { CLAP_EXT_LATENCY, &latency }, { CLAP_EXT_TAIL, &tail },
+        { CLAP_EXT_RENDER, &render }, { CLAP_EXT_GUI, &gui },
 #if JUCE_LINUX || JUCE_BSD
-    { CLAP_EXT_TIMER_SUPPORT, &timerSupport },
-    { CLAP_EXT_POSIX_FD_SUPPORT, &fdSupport },
+        { CLAP_EXT_TIMER_SUPPORT, &timerSupport }, { CLAP_EXT_POSIX_FD_SUPPORT, &fdSupport },
 #endif
 };
 } // namespace

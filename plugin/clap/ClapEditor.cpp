@@ -172,7 +172,8 @@ bool ClapEditor::getResizeHints(clap_gui_resize_hints_t& hints) const
     hints = {};
     hints.can_resize_horizontally = true;
     hints.can_resize_vertically = true;
-    if (auto* constrainer = holder->get()->getConstrainer(); constrainer != nullptr && constrainer->getFixedAspectRatio() > 0.0)
+    if (auto* constrainer = holder->get()->getConstrainer();
+        constrainer != nullptr && constrainer->getFixedAspectRatio() > 0.0)
     {
         const auto [w, h] = ratioAsFraction(constrainer->getFixedAspectRatio());
         hints.preserve_aspect_ratio = true;

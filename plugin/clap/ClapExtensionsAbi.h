@@ -102,8 +102,8 @@ struct clap_plugin_params_t
     uint32_t(CORVANE_CLAP_ABI* count)(const clap_plugin_t* plugin);
     bool(CORVANE_CLAP_ABI* get_info)(const clap_plugin_t* plugin, uint32_t param_index, clap_param_info_t* info);
     bool(CORVANE_CLAP_ABI* get_value)(const clap_plugin_t* plugin, clap_id param_id, double* out_value);
-    bool(CORVANE_CLAP_ABI* value_to_text)(const clap_plugin_t* plugin, clap_id param_id, double value,
-                                          char* out_buffer, uint32_t out_buffer_capacity);
+    bool(CORVANE_CLAP_ABI* value_to_text)(const clap_plugin_t* plugin, clap_id param_id, double value, char* out_buffer,
+                                          uint32_t out_buffer_capacity);
     bool(CORVANE_CLAP_ABI* text_to_value)(const clap_plugin_t* plugin, clap_id param_id, const char* text,
                                           double* out_value);
     void(CORVANE_CLAP_ABI* flush)(const clap_plugin_t* plugin, const clap_input_events_t* in,

@@ -38,7 +38,8 @@ ClapMessageLoop::ClapMessageLoop(const clap_host_t* h) : host(h)
 
     if (fdSupport != nullptr && (fdSupport->register_fd == nullptr || fdSupport->unregister_fd == nullptr))
         fdSupport = nullptr;
-    if (timerSupport != nullptr && (timerSupport->register_timer == nullptr || timerSupport->unregister_timer == nullptr))
+    if (timerSupport != nullptr
+        && (timerSupport->register_timer == nullptr || timerSupport->unregister_timer == nullptr))
         timerSupport = nullptr;
 
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();

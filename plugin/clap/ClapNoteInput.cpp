@@ -61,8 +61,7 @@ void ClapNoteInput::add(const clap_event_header_t& event, uint32_t blockFrames) 
             }
             break;
 
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -82,7 +82,7 @@ void ClapOutputQueue::drainTo(const clap_output_events_t* out) noexcept
             clap_event_param_gesture_t event;
             std::memset(&event, 0, sizeof(event));
             const auto type = change.kind == ParameterChange::Kind::gestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN
-                                                                                  : CLAP_EVENT_PARAM_GESTURE_END;
+                                                                                 : CLAP_EVENT_PARAM_GESTURE_END;
             event.header = { sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, type, 0 };
             event.param_id = change.id;
             out->try_push(out, &event.header);

@@ -40,8 +40,7 @@ ClapParameters::ClapParameters(juce::AudioProcessor& p) : processor(p)
     std::sort(sorted.begin(), sorted.end());
     // Two IDs hashing alike would make one of them unreachable; the layout's IDs are checked
     // by the host tests, so this only guards against a future layout change.
-    jassert(std::adjacent_find(sorted.begin(), sorted.end(),
-                               [](auto& a, auto& b) { return a.first == b.first; })
+    jassert(std::adjacent_find(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first == b.first; })
             == sorted.end());
 }
 

@@ -25,7 +25,8 @@ inline float allpass(AllpassLine& a, float x)
     DelayLine& line = a.line;
     const size_t size = line.samples.size();
     const size_t delay = static_cast<size_t>(a.delay);
-    const size_t readIndex = line.writePosition >= delay ? line.writePosition - delay : line.writePosition + size - delay;
+    const size_t readIndex = line.writePosition >= delay ? line.writePosition - delay
+                                                         : line.writePosition + size - delay;
     const float r = line.samples[readIndex];
     const float v = flushTiny(allpassGain * r + x);
     writeLine(line, v);

@@ -32,7 +32,8 @@ inline float cubicReadAt(const DelayLine& line, size_t whole, float f)
     const float x1 = s[wrap(base - 1)];
     const float x2 = s[wrap(base - 2)];
     return x0
-           + f * (0.5f * (x1 - xm1)
+         + f
+               * (0.5f * (x1 - xm1)
                   + f * (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2 + f * (1.5f * (x0 - x1) + 0.5f * (x2 - xm1))));
 }
 

@@ -46,8 +46,10 @@ std::unique_ptr<SynthEngine> createEngine(double sampleRate)
     for (int i = 0; i < numVoices; ++i)
         engine->voices[i].randomState = voiceSeed(i);
     std::fill(std::begin(engine->controls[controlDriveGain]), std::end(engine->controls[controlDriveGain]), 1.0f);
-    std::fill(std::begin(engine->controls[controlOsc1PulseWidth]), std::end(engine->controls[controlOsc1PulseWidth]), 0.5f);
-    std::fill(std::begin(engine->controls[controlOsc2PulseWidth]), std::end(engine->controls[controlOsc2PulseWidth]), 0.5f);
+    std::fill(std::begin(engine->controls[controlOsc1PulseWidth]), std::end(engine->controls[controlOsc1PulseWidth]),
+              0.5f);
+    std::fill(std::begin(engine->controls[controlOsc2PulseWidth]), std::end(engine->controls[controlOsc2PulseWidth]),
+              0.5f);
 
     designHalfbandFir(engine->decimatorLeft.taps);
     designHalfbandFir(engine->decimatorRight.taps);

@@ -121,9 +121,7 @@ void controller(SynthEngine& engine, int number, int value)
     const float fraction = static_cast<float>(value) / 127.0f;
     switch (number)
     {
-        case 1:
-            engine.controlSmoothers[smoothModWheel].target = std::min(1.0f, fraction);
-            break;
+        case 1: engine.controlSmoothers[smoothModWheel].target = std::min(1.0f, fraction); break;
         case 64:
             engine.sustainPedal = fraction >= 0.5f;
             if (!engine.sustainPedal)
@@ -139,8 +137,7 @@ void controller(SynthEngine& engine, int number, int value)
                 if (v.active)
                     releaseVoice(v);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

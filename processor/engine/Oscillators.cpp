@@ -24,10 +24,10 @@ constexpr std::array<OscillatorKernel, maxUnison> kernelsForWave(std::integer_se
 }
 
 constexpr auto laneCounts = std::make_integer_sequence<int, maxUnison> {};
-constexpr std::array<std::array<OscillatorKernel, maxUnison>, 4> kernels {
-    kernelsForWave<waveSaw>(laneCounts), kernelsForWave<waveSquare>(laneCounts),
-    kernelsForWave<waveTriangle>(laneCounts), kernelsForWave<waveSine>(laneCounts)
-};
+constexpr std::array<std::array<OscillatorKernel, maxUnison>, 4> kernels { kernelsForWave<waveSaw>(laneCounts),
+                                                                           kernelsForWave<waveSquare>(laneCounts),
+                                                                           kernelsForWave<waveTriangle>(laneCounts),
+                                                                           kernelsForWave<waveSine>(laneCounts) };
 } // namespace
 
 OscillatorKernel oscillatorKernel(int32_t wave, int32_t count)
@@ -40,8 +40,8 @@ OscillatorKernel oscillatorKernel(int32_t wave, int32_t count)
 StereoSample oscillatorSample(UnisonOscillator& unison, int32_t wave, float pulseWidth)
 {
     float left[4], right[4];
-    oscillatorKernel(wave, unison.count)(unison.phase, unison.increment, unison.gainLeft, unison.gainRight,
-                                         pulseWidth, 1, left, right);
+    oscillatorKernel(wave, unison.count)(unison.phase, unison.increment, unison.gainLeft, unison.gainRight, pulseWidth,
+                                         1, left, right);
     return { left[0], right[0] };
 }
 

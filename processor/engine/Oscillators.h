@@ -95,7 +95,8 @@ inline FloatLanes waveLanes(FloatLanes t, float dtScalar, float pulseWidth)
     else if constexpr (Wave == waveTriangle)
         return splatLanes(1.0f) - splatLanes(4.0f) * absLanes(t - splatLanes(0.5f));
     else
-        return FloatLanes { std::sin(twoPi * t[0]), std::sin(twoPi * t[1]), std::sin(twoPi * t[2]), std::sin(twoPi * t[3]) };
+        return FloatLanes { std::sin(twoPi * t[0]), std::sin(twoPi * t[1]), std::sin(twoPi * t[2]),
+                            std::sin(twoPi * t[3]) };
 }
 
 // Transposes four registers: rows[r][c] becomes rows[c][r].

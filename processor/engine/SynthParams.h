@@ -36,24 +36,24 @@ struct SynthParams
     float sub = 0.2f;
     float noise = 0.0f;
     int32_t filterType = 0;
-    float cutoff = 1800.0f;  // Hz
+    float cutoff = 1800.0f; // Hz
     float resonance = 0.25f;
-    float drive = 3.0f;      // dB
+    float drive = 3.0f; // dB
     float keyTrack = 0.5f;
-    float filterEnvAmount = 30.0f; // semitones
+    float filterEnvAmount = 30.0f;  // semitones
     float velocityToCutoff = 12.0f; // semitones
     EnvParams ampEnv { 0.004f, 0.6f, 0.75f, 0.35f };
     EnvParams filterEnv { 0.002f, 0.45f, 0.25f, 0.4f };
     float velocityToAmp = 0.5f;
     int32_t lfoShape = 0;
-    float lfoRate = 5.0f;    // Hz
+    float lfoRate = 5.0f; // Hz
     bool lfoRetrigger = true;
     float lfoToPitch = 0.0f;  // semitones
     float lfoToCutoff = 0.0f; // semitones
     float lfoToPulseWidth = 0.0f;
     int32_t voiceMode = 0;
-    float glide = 0.0f;      // seconds
-    float bendRange = 2.0f;  // semitones
+    float glide = 0.0f;     // seconds
+    float bendRange = 2.0f; // semitones
     float chorusMix = 0.35f;
     float chorusRate = 0.6f; // Hz
     float chorusDepth = 0.5f;
@@ -64,6 +64,6 @@ struct SynthParams
     float reverbSize = 1.0f;
     float reverbDecay = 2.5f; // seconds
     float reverbDamping = 0.5f;
-    float master = 0.0f;     // dB
+    float master = 0.0f; // dB
 };
 } // namespace corvane

@@ -81,15 +81,15 @@ float voiceLfoValue(SynthVoice& voice, const SynthParams& params, const ControlB
     return value;
 }
 
-void computeControlStep(SynthVoice& voice, float filterEnvLevel, const SynthParams& params, const ControlBuffers& controls, float rate,
-                        const VoiceConstants& k, int i, ControlStep& step)
+void computeControlStep(SynthVoice& voice, float filterEnvLevel, const SynthParams& params,
+                        const ControlBuffers& controls, float rate, const VoiceConstants& k, int i, ControlStep& step)
 {
     voice.currentPitch = voice.currentPitch + (voice.targetPitch - voice.currentPitch) * k.glideFactor;
     const float lfo = voiceLfoValue(voice, params, controls, k.lfoStep, i);
 
     // The mod wheel adds up to half a semitone of vibrato depth.
     const float pitch = voice.currentPitch + controls[controlBend][i]
-                        + (0.5f * controls[controlModWheel][i] + params.lfoToPitch) * lfo;
+                      + (0.5f * controls[controlModWheel][i] + params.lfoToPitch) * lfo;
     const float f1 = noteToFrequency(pitch + k.osc1Offset);
     const float f2 = noteToFrequency(pitch + k.osc2Offset);
     unisonIncrements(voice.osc1, f1, rate, step.increment1);
@@ -100,8 +100,8 @@ void computeControlStep(SynthVoice& voice, float filterEnvLevel, const SynthPara
     step.pulseWidth1 = std::clamp(controls[controlOsc1PulseWidth][i] + params.lfoToPulseWidth * lfo, 0.05f, 0.95f);
     step.pulseWidth2 = std::clamp(controls[controlOsc2PulseWidth][i] + params.lfoToPulseWidth * lfo, 0.05f, 0.95f);
 
-    const float cutoffNote = controls[controlCutoffNote][i] + k.filterOffset
-                             + filterEnvLevel * params.filterEnvAmount + lfo * params.lfoToCutoff;
+    const float cutoffNote = controls[controlCutoffNote][i] + k.filterOffset + filterEnvLevel * params.filterEnvAmount
+                           + lfo * params.lfoToCutoff;
     const float fc = noteToFrequency(cutoffNote);
     const float limited = fc > k.highestCutoff ? k.highestCutoff : std::max(lowestCutoff, fc);
     step.g = std::tan(pi * limited / rate);
@@ -118,7 +118,8 @@ VoiceConstants voiceConstants(const SynthVoice& voice, const SynthParams& params
     k.osc1Offset = oscOffset(params.osc1);
     k.osc2Offset = oscOffset(params.osc2);
     // Key tracking follows the played note, not the gliding pitch.
-    k.filterOffset = params.keyTrack * (static_cast<float>(voice.note) - 60.0f) + params.velocityToCutoff * voice.velocity;
+    k.filterOffset = params.keyTrack * (static_cast<float>(voice.note) - 60.0f)
+                   + params.velocityToCutoff * voice.velocity;
     k.lfoStep = 4.0f * params.lfoRate / rate;
     k.highestCutoff = 0.45f * rate;
     k.glideFactor = glideStepFactor(params.glide, rate);
@@ -177,7 +178,8 @@ void advanceSignals(SynthVoice& voice, RunningVoice& run, const ControlBuffers& 
 {
     if (k.noiseOn)
         for (int j = 0; j < length; ++j)
-            signals.noise[j] = 0.5f * (2.0f * randomUnit(voice.randomState) - 1.0f) * controls[controlNoiseLevel][i0 + j];
+            signals.noise[j] = 0.5f * (2.0f * randomUnit(voice.randomState) - 1.0f)
+                             * controls[controlNoiseLevel][i0 + j];
     if (!settled(run.filterEnv))
         for (int j = 0; j < length; ++j)
             stepEnvelope(run.filterEnv);
@@ -204,9 +206,9 @@ inline void addOscillator(OscillatorKernel kernel, float* phase, const float* in
 
 // The samples of one control step, up to the filters' inputs, into the voice's lane. The four
 // samples of the step are computed side by side; only the first `length` count.
-inline void renderStep(const SynthVoice& voice, RunningVoice& run, const ControlStep& step, const ControlBuffers& controls,
-                       const VoiceConstants& k, int i0, int length, const StepSignals& signals, VoiceLaneGroup& group,
-                       int lane)
+inline void renderStep(const SynthVoice& voice, RunningVoice& run, const ControlStep& step,
+                       const ControlBuffers& controls, const VoiceConstants& k, int i0, int length,
+                       const StepSignals& signals, VoiceLaneGroup& group, int lane)
 {
     FloatLanes left = splatLanes(0.0f), right = splatLanes(0.0f);
     if (k.osc1On)

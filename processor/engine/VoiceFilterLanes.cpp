@@ -84,8 +84,10 @@ void ladderGroups(VoiceLaneGroup* groups, const ControlBuffers& controls, int co
             const VoiceLaneGroup::Step& step = group.steps[i / controlInterval];
             const LadderStepLanes c { load(step.G), load(step.G2), load(step.G3), load(step.G4), load(step.onePlusG) };
             const Lanes denominator = splat(1.0f) + k * c.G4;
-            const Lanes yl = ladderFromDriven(left[q], inputGain * load(group.left[i]) * drive, k, denominator, c) / rootDrive;
-            const Lanes yr = ladderFromDriven(right[q], inputGain * load(group.right[i]) * drive, k, denominator, c) / rootDrive;
+            const Lanes yl = ladderFromDriven(left[q], inputGain * load(group.left[i]) * drive, k, denominator, c)
+                           / rootDrive;
+            const Lanes yr = ladderFromDriven(right[q], inputGain * load(group.right[i]) * drive, k, denominator, c)
+                           / rootDrive;
             const Lanes a = load(group.amp[i]);
             const Lanes gain = load(group.voiceGain);
             _mm_store_ps(group.left[i], yl * a * gain);
@@ -137,8 +139,10 @@ void stateVariableGroup(VoiceLaneGroup& group, const ControlBuffers& controls, i
         const Lanes a1 = splat(1.0f) / (splat(1.0f) + g * (g + k));
         const Lanes a2 = g * a1;
         const Lanes a3 = g * a2;
-        const Lanes yl = stateVariableFromInput(left, Type, saturate(load(group.left[i]) * drive) / rootDrive, k, a1, a2, a3);
-        const Lanes yr = stateVariableFromInput(right, Type, saturate(load(group.right[i]) * drive) / rootDrive, k, a1, a2, a3);
+        const Lanes yl = stateVariableFromInput(left, Type, saturate(load(group.left[i]) * drive) / rootDrive, k, a1,
+                                                a2, a3);
+        const Lanes yr = stateVariableFromInput(right, Type, saturate(load(group.right[i]) * drive) / rootDrive, k, a1,
+                                                a2, a3);
         const Lanes a = load(group.amp[i]);
         const Lanes gain = load(group.voiceGain);
         _mm_store_ps(group.left[i], yl * a * gain);

@@ -31,8 +31,8 @@ TEST(Decimator, TapsAreTheWindowedHalfBand)
     {
         int n;
         float value;
-    } cases[] { { 31, 0.5f },          { 30, 0.317073f },      { 28, -0.102443f },    { 26, 0.0577240f },
-                { 24, -0.0374894f },   { 2, 1.09036e-4f },     { 0, -2.40153e-5f } };
+    } cases[] { { 31, 0.5f },        { 30, 0.317073f },  { 28, -0.102443f }, { 26, 0.0577240f },
+                { 24, -0.0374894f }, { 2, 1.09036e-4f }, { 0, -2.40153e-5f } };
     for (const auto& c : cases)
     {
         EXPECT_NEAR(t.taps[c.n], c.value, std::abs(c.value) * 1e-5f) << "tap " << c.n;

@@ -44,8 +44,8 @@ TEST(SoftClip, LeavesTheBodyAloneAndBendsPeaksBelowOne)
     const struct
     {
         float in, out;
-    } cases[] { { 0.0f, 0.0f },     { 0.5f, 0.5f },   { 0.85f, 0.85f },   { -0.85f, -0.85f },
-                { 1.0f, 0.96667f }, { -1.0f, -0.96667f }, { 1.3f, 1.0f }, { 7.0f, 1.0f }, { -40.0f, -1.0f } };
+    } cases[] { { 0.0f, 0.0f },       { 0.5f, 0.5f }, { 0.85f, 0.85f }, { -0.85f, -0.85f }, { 1.0f, 0.96667f },
+                { -1.0f, -0.96667f }, { 1.3f, 1.0f }, { 7.0f, 1.0f },   { -40.0f, -1.0f } };
     for (const auto& c : cases)
         EXPECT_NEAR(softClip(c.in), c.out, 1e-5f) << c.in;
     EXPECT_EQ(softClip(1.3f), 1.0f);

@@ -21,10 +21,18 @@ struct LineSizeCase
 TEST(EngineBuild, LineSizesFollowTheSampleRate)
 {
     const LineSizeCase cases[] {
-        { 48000.0, 2404, 100803, { 3016, 3650, 3996, 4552, 5109, 5743, 6530, 7029 }, { 228, 172, 254, 140 },
+        { 48000.0,
+          2404,
+          100803,
+          { 3016, 3650, 3996, 4552, 5109, 5743, 6530, 7029 },
+          { 228, 172, 254, 140 },
           { 234, 178, 260, 146 } },
         // 2.1f * 44100 truncates to 92609, not 92610.
-        { 44100.0, 2209, 92613, { 2772, 3354, 3672, 4183, 4695, 5277, 6000, 6459 }, { 210, 158, 234, 129 },
+        { 44100.0,
+          2209,
+          92613,
+          { 2772, 3354, 3672, 4183, 4695, 5277, 6000, 6459 },
+          { 210, 158, 234, 129 },
           { 216, 164, 240, 135 } },
     };
     for (const auto& c : cases)
@@ -51,9 +59,9 @@ TEST(EngineBuild, SmootherCoefficientsGiveTheirTimeConstants)
     auto engine = testing::engineAt(48000.0);
     for (const Smoother& s : engine->controlSmoothers)
         EXPECT_NEAR(s.coefficient, 0.0013012f, 1e-7f); // 1 - exp(-1/768)
-    const float expected[numEffectSmoothers] { 0.0013879f, 0.0013879f, 0.0013879f,
-                                               1.0f - std::exp(-1.0f / 5760.0f), 0.0013879f,
-                                               1.0f - std::exp(-1.0f / 9600.0f) };
+    const float expected[numEffectSmoothers] { 0.0013879f, 0.0013879f,
+                                               0.0013879f, 1.0f - std::exp(-1.0f / 5760.0f),
+                                               0.0013879f, 1.0f - std::exp(-1.0f / 9600.0f) };
     for (int k = 0; k < numEffectSmoothers; ++k)
         EXPECT_NEAR(engine->effectSmoothers[k].coefficient, expected[k], 1e-7f) << "effect smoother " << k;
     // Below one sample the glide becomes a jump, never an overshoot.

@@ -39,8 +39,14 @@ TEST(Saturate, MatchesTheCurveAndLimitsBeyondThree)
         float u, expected;
     };
     const Case cases[] = {
-        { 0.0f, 0.0f }, { 3.0f, 1.0f }, { 5.0f, 1.0f }, { 1000.0f, 1.0f }, { -1.0f, -28.0f / 36.0f },
-        { -3.0f, -1.0f }, { -7.5f, -1.0f }, { 1.5f, 1.5f * 29.25f / 47.25f },
+        { 0.0f, 0.0f },
+        { 3.0f, 1.0f },
+        { 5.0f, 1.0f },
+        { 1000.0f, 1.0f },
+        { -1.0f, -28.0f / 36.0f },
+        { -3.0f, -1.0f },
+        { -7.5f, -1.0f },
+        { 1.5f, 1.5f * 29.25f / 47.25f },
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(saturate(c.u), c.expected) << "u = " << c.u;
@@ -123,8 +129,8 @@ TEST(VoiceFilter, LowPassesAttenuateAboveCutoffAndTheLadderMoreSteeply)
 {
     const float ladder = sineResponse(filterLadder, 8000.0f, 1000.0f, 0.0f);
     const float svf = sineResponse(filterLowpass12, 8000.0f, 1000.0f, 0.0f);
-    EXPECT_LT(svf, 0.03f);       // two poles: about -36 dB three octaves up
-    EXPECT_LT(ladder, 0.001f);   // four poles: about -72 dB
+    EXPECT_LT(svf, 0.03f);     // two poles: about -36 dB three octaves up
+    EXPECT_LT(ladder, 0.001f); // four poles: about -72 dB
     EXPECT_GT(sineResponse(filterHighpass12, 8000.0f, 1000.0f, 0.0f), 0.95f);
 }
 

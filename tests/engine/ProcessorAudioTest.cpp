@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 #if defined(__SSE__)
-#include <xmmintrin.h>
+ #include <xmmintrin.h>
 #endif
 
 namespace corvane
@@ -149,14 +149,14 @@ TEST(ProcessorAudio, ExtremeSettingsStayFiniteOverALongRender)
     {
         const char* id;
         float value;
-    } extreme[] { { "o1_uni", 8 },     { "o2_uni", 8 },      { "o1_detune", 100 }, { "o2_wave", 2 },
-                  { "o2_level", 1 },   { "sub", 1 },         { "noise", 1 },       { "res", 1 },
-                  { "drive", 24 },     { "f_env", 48 },      { "lfo_cut", 48 },    { "lfo_pitch", 12 },
-                  { "lfo_pw", 0.45f }, { "lfo_rate", 30 },   { "lfo_wave", 4 },    { "glide", 2000 },
-                  { "bend", 24 },      { "dl_fb", 0.95f },   { "dl_mix", 1 },      { "dl_time", 10 },
-                  { "rv_decay", 20 },  { "rv_mix", 1 },      { "rv_size", 2 },     { "rv_damp", 0 },
-                  { "ch_mix", 1 },     { "ch_depth", 1 },    { "ch_rate", 5 },     { "master", 12 },
-                  { "aenv_a", 0.5f },  { "aenv_r", 20000 } };
+    } extreme[] {
+        { "o1_uni", 8 },    { "o2_uni", 8 },     { "o1_detune", 100 }, { "o2_wave", 2 },   { "o2_level", 1 },
+        { "sub", 1 },       { "noise", 1 },      { "res", 1 },         { "drive", 24 },    { "f_env", 48 },
+        { "lfo_cut", 48 },  { "lfo_pitch", 12 }, { "lfo_pw", 0.45f },  { "lfo_rate", 30 }, { "lfo_wave", 4 },
+        { "glide", 2000 },  { "bend", 24 },      { "dl_fb", 0.95f },   { "dl_mix", 1 },    { "dl_time", 10 },
+        { "rv_decay", 20 }, { "rv_mix", 1 },     { "rv_size", 2 },     { "rv_damp", 0 },   { "ch_mix", 1 },
+        { "ch_depth", 1 },  { "ch_rate", 5 },    { "master", 12 },     { "aenv_a", 0.5f }, { "aenv_r", 20000 }
+    };
     for (const auto& e : extreme)
         h.set(e.id, e.value);
     h.processor->prepareToPlay(48000.0, 512);

@@ -12,8 +12,8 @@ TEST(Renderer, ControlBuffersHoldEverySmootherStepOfTheCall)
 {
     auto engine = testing::engineAt(48000.0);
     Smoother* c = engine->controlSmoothers;
-    c[smoothCutoffNote].target = 100.0f;             // moving
-    c[smoothOsc1Level].current = 0.35000002f;         // closer than one step can bring it
+    c[smoothCutoffNote].target = 100.0f;      // moving
+    c[smoothOsc1Level].current = 0.35000002f; // closer than one step can bring it
     c[smoothOsc1Level].target = 0.35f;
     c[smoothModWheel].target = 1.0f;                  // moving from 0
     c[smoothBend].current = c[smoothBend].target = 2; // settled

@@ -29,13 +29,20 @@ TEST(UnisonTable, RatiosAndPanGains)
         // Two copies at +-11 cents, angles 0.05 pi and 0.45 pi.
         { 2, 22.0f, 0.8f, { std::exp2(-11.0f / 1200.0f), std::exp2(11.0f / 1200.0f) }, { c, s }, { s, c } },
         // Three copies, spread 0: all centred at 1/sqrt(3) each side (unity power in sum).
-        { 3, 40.0f, 0.0f, { std::exp2(-20.0f / 1200.0f), 1.0f, std::exp2(20.0f / 1200.0f) },
-          { 0.57735f, 0.57735f, 0.57735f }, { 0.57735f, 0.57735f, 0.57735f } },
+        { 3,
+          40.0f,
+          0.0f,
+          { std::exp2(-20.0f / 1200.0f), 1.0f, std::exp2(20.0f / 1200.0f) },
+          { 0.57735f, 0.57735f, 0.57735f },
+          { 0.57735f, 0.57735f, 0.57735f } },
         // Spread 1 puts the outer copies hard left and hard right.
-        { 5, 100.0f, 1.0f,
+        { 5,
+          100.0f,
+          1.0f,
           { std::exp2(-50.0f / 1200.0f), std::exp2(-25.0f / 1200.0f), 1.0f, std::exp2(25.0f / 1200.0f),
             std::exp2(50.0f / 1200.0f) },
-          { 0.632456f, 0.584313f, 0.447214f, 0.242030f, 0.0f }, { 0.0f, 0.242030f, 0.447214f, 0.584313f, 0.632456f } },
+          { 0.632456f, 0.584313f, 0.447214f, 0.242030f, 0.0f },
+          { 0.0f, 0.242030f, 0.447214f, 0.584313f, 0.632456f } },
     };
     for (const Case& k : cases)
     {
@@ -164,14 +171,13 @@ TEST_P(VoicePitch, FundamentalIsWhereTheTuningPutsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     HeldA4, VoicePitch,
-    ::testing::Values(PitchCase { "SineA4", waveSine, 0, 0, 0.0f, 1.0f, 0.0f, 440.0 },
-                      PitchCase { "SawOctaveUp", waveSaw, 1, 0, 0.0f, 1.0f, 0.0f, 880.0 },
-                      PitchCase { "TriangleFifthDown", waveTriangle, 0, -7, 0.0f, 1.0f, 0.0f,
-                                  440.0 * std::pow(2.0, -7.0 / 12.0) },
-                      PitchCase { "SineHundredCentsUp", waveSine, 0, 0, 100.0f, 1.0f, 0.0f,
-                                  440.0 * std::pow(2.0, 1.0 / 12.0) },
-                      PitchCase { "SubAloneOneOctaveDown", waveSine, 0, 0, 0.0f, 0.0f, 1.0f, 220.0 },
-                      PitchCase { "SubFollowsOscillatorOneTuning", waveSine, 1, 0, 0.0f, 0.0f, 1.0f, 440.0 }),
+    ::testing::Values(
+        PitchCase { "SineA4", waveSine, 0, 0, 0.0f, 1.0f, 0.0f, 440.0 },
+        PitchCase { "SawOctaveUp", waveSaw, 1, 0, 0.0f, 1.0f, 0.0f, 880.0 },
+        PitchCase { "TriangleFifthDown", waveTriangle, 0, -7, 0.0f, 1.0f, 0.0f, 440.0 * std::pow(2.0, -7.0 / 12.0) },
+        PitchCase { "SineHundredCentsUp", waveSine, 0, 0, 100.0f, 1.0f, 0.0f, 440.0 * std::pow(2.0, 1.0 / 12.0) },
+        PitchCase { "SubAloneOneOctaveDown", waveSine, 0, 0, 0.0f, 0.0f, 1.0f, 220.0 },
+        PitchCase { "SubFollowsOscillatorOneTuning", waveSine, 1, 0, 0.0f, 0.0f, 1.0f, 440.0 }),
     [](const ::testing::TestParamInfo<PitchCase>& info) { return std::string(info.param.name); });
 
 TEST(VoiceSources, SilentOscillatorStandsStillAndResumesFromItsPhases)

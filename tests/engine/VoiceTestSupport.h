@@ -11,7 +11,8 @@
 namespace corvane::testing
 {
 // Control buffers as the renderer fills them once its smoothers have settled on `params`.
-inline void settleControls(ControlBuffers& controls, const SynthParams& params, float bend = 0.0f, float modWheel = 0.0f)
+inline void settleControls(ControlBuffers& controls, const SynthParams& params, float bend = 0.0f,
+                           float modWheel = 0.0f)
 {
     const float values[numControlBuffers] = {
         12.0f * std::log2(std::max(1.0f, params.cutoff) / 440.0f) + 69.0f,

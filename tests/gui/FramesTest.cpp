@@ -72,8 +72,8 @@ TEST(SectionFrame, DarkPerformFrameHasALightTitleAndBadge)
     const auto image = paintComponent(frame);
     EXPECT_TRUE(coloursNear(image.getPixelAt(13, 12), juce::Colour(0xffe8eef3)));
     EXPECT_LE(closestDistance(image, { 26, 6, 80, 16 }, juce::Colour(0xffe8eef3)), 8);
-    EXPECT_TRUE(coloursNear(image.getPixelAt(150, 90), gradientAt(juce::Colour(0xff2c3339), juce::Colour(0xff1b2024),
-                                                                  0.0f, 100.0f, 90)));
+    EXPECT_TRUE(coloursNear(image.getPixelAt(150, 90),
+                            gradientAt(juce::Colour(0xff2c3339), juce::Colour(0xff1b2024), 0.0f, 100.0f, 90)));
 }
 
 TEST(SectionFrame, LetsClicksThroughToItsChildren)
@@ -108,8 +108,8 @@ TEST(NavTile, SelectedTileIsOutlinedAndLitInItsAccent)
         tile.setSelected(c.selected);
         const auto image = paintComponent(tile);
         const auto body = [&](int y) {
-            return gradientAt(toColour(lighten({ 0x2a, 0x30, 0x36 }, c.t)), toColour(lighten({ 0x15, 0x19, 0x1d }, c.t)),
-                              0.0f, 50.0f, y);
+            return gradientAt(toColour(lighten({ 0x2a, 0x30, 0x36 }, c.t)),
+                              toColour(lighten({ 0x15, 0x19, 0x1d }, c.t)), 0.0f, 50.0f, y);
         };
         EXPECT_TRUE(coloursNear(image.getPixelAt(146, 25), body(25)));
         const auto outline = c.selected ? c.outline : body(25).overlaidWith(blackAt(0xcc));
@@ -144,8 +144,9 @@ TEST(ClickableWidgets, ActOnALeftPressOnlyAndToleratesNoCallback)
     PillButton pill("INIT", theme, plainText, [&] { ++clicks; });
     NavTile silentTile("OSC 2", "", theme, Role::Osc, nullptr);
     PillButton silentPill("RENAME", theme, plainText, nullptr);
-    for (juce::Component* c : { static_cast<juce::Component*>(&tile), static_cast<juce::Component*>(&pill),
-                                static_cast<juce::Component*>(&silentTile), static_cast<juce::Component*>(&silentPill) })
+    for (juce::Component* c :
+         { static_cast<juce::Component*>(&tile), static_cast<juce::Component*>(&pill),
+           static_cast<juce::Component*>(&silentTile), static_cast<juce::Component*>(&silentPill) })
     {
         c->setSize(100, 30);
         c->mouseDown(mouseEvent(*c, { 5.0f, 5.0f }, rightButton()));
@@ -175,13 +176,14 @@ TEST(PillButton, PaintsTheGreyBodyAndTheLabelInThePickedColour)
 {
     ThemeSource theme;
     bool open = false;
-    PillButton pill("PRESETS", theme, [&](const Palette& p) { return open ? p.accents[0] : p.text; }, nullptr);
+    PillButton pill(
+        "PRESETS", theme, [&](const Palette& p) { return open ? p.accents[0] : p.text; }, nullptr);
     pill.setSize(80, 24);
     auto& repaints = countRepaints(pill);
 
     auto image = paintComponent(pill);
-    EXPECT_TRUE(coloursNear(image.getPixelAt(3, 12), gradientAt(juce::Colour(0xff5b656e), juce::Colour(0xff3a4249),
-                                                                 0.0f, 24.0f, 12)));
+    EXPECT_TRUE(coloursNear(image.getPixelAt(3, 12),
+                            gradientAt(juce::Colour(0xff5b656e), juce::Colour(0xff3a4249), 0.0f, 24.0f, 12)));
     EXPECT_LE(closestDistance(image, { 10, 4, 60, 16 }, juce::Colour(0xffe8eef3)), 8);
 
     open = true;

@@ -112,7 +112,8 @@ juce::ModifierKeys rightButton()
 
 juce::Image paintComponent(juce::Component& c, float scale, juce::Colour background)
 {
-    juce::Image image(juce::Image::ARGB, std::max(1, static_cast<int>(std::ceil(static_cast<float>(c.getWidth()) * scale))),
+    juce::Image image(juce::Image::ARGB,
+                      std::max(1, static_cast<int>(std::ceil(static_cast<float>(c.getWidth()) * scale))),
                       std::max(1, static_cast<int>(std::ceil(static_cast<float>(c.getHeight()) * scale))), true);
     juce::Graphics g(image);
     g.fillAll(background);
@@ -123,14 +124,13 @@ juce::Image paintComponent(juce::Component& c, float scale, juce::Colour backgro
 
 ::testing::AssertionResult coloursNear(juce::Colour actual, juce::Colour expected, int tolerance)
 {
-    const int d = std::max({ std::abs(actual.getRed() - expected.getRed()),
-                             std::abs(actual.getGreen() - expected.getGreen()),
-                             std::abs(actual.getBlue() - expected.getBlue()),
-                             std::abs(actual.getAlpha() - expected.getAlpha()) });
+    const int d = std::max(
+        { std::abs(actual.getRed() - expected.getRed()), std::abs(actual.getGreen() - expected.getGreen()),
+          std::abs(actual.getBlue() - expected.getBlue()), std::abs(actual.getAlpha() - expected.getAlpha()) });
     if (d <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour " << actual.toDisplayString(true) << " is not within "
-                                         << tolerance << " of " << expected.toDisplayString(true);
+    return ::testing::AssertionFailure() << "colour " << actual.toDisplayString(true) << " is not within " << tolerance
+                                         << " of " << expected.toDisplayString(true);
 }
 
 int closestDistance(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)

@@ -93,8 +93,7 @@ struct WidgetTest : ::testing::Test
 };
 
 // Mouse events as JUCE delivers them to a component.
-juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods,
-                            int clicks = 1);
+juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods, int clicks = 1);
 juce::ModifierKeys leftButton(bool shift = false);
 juce::ModifierKeys rightButton();
 

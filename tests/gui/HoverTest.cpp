@@ -38,7 +38,8 @@ TEST(Hover, TileLightensUnderTheMouseButSelectionDecidesWhenSelected)
 TEST(Hover, PillAndKnobBrightenUnderTheMouse)
 {
     ThemeSource theme;
-    PillButton pill("INIT", theme, [](const Palette& p) { return p.text; }, nullptr);
+    PillButton pill(
+        "INIT", theme, [](const Palette& p) { return p.text; }, nullptr);
     pill.setSize(60, 24);
     MouseOverDesk pillDesk(pill);
     EXPECT_TRUE(coloursNear(paintComponent(pill).getPixelAt(3, 12),

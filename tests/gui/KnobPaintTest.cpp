@@ -41,7 +41,9 @@ TEST_F(KnobPaint, ArcEndAndPointerFollowTheValue)
         float value;
         juce::Colour left, right;
         juce::Point<int> pointer;
-    } cases[] { { 0.0f, track, track, pointerDownLeft }, { 0.5f, arc, track, pointerUp }, { 1.0f, arc, arc, pointerDownRight } };
+    } cases[] { { 0.0f, track, track, pointerDownLeft },
+                { 0.5f, arc, track, pointerUp },
+                { 1.0f, arc, arc, pointerDownRight } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.value);

@@ -18,7 +18,7 @@ TEST(Theme, AccentColourFollowsTheRoleAndFallsBackToTextOutsideTheFiveFamilies)
     {
         int role;
         const char* colour;
-    } cases[] { { 0, "#4fd2ff" }, { 1, "#3fa9ff" }, { 2, "#5fe3d2" }, { 3, "#8ea2ff" }, { 4, "#6ee6a0" },
+    } cases[] { { 0, "#4fd2ff" }, { 1, "#3fa9ff" }, { 2, "#5fe3d2" },  { 3, "#8ea2ff" },      { 4, "#6ee6a0" },
                 { 5, "#e8eef3" }, { 7, "#e8eef3" }, { -1, "#e8eef3" }, { 1 << 30, "#e8eef3" } };
     for (const auto& c : cases)
         EXPECT_EQ(hex(accentColour(static_cast<Role>(c.role))), c.colour) << "role " << c.role;
@@ -46,8 +46,7 @@ TEST(Theme, LightenMovesChannelsTowardsWhiteRoundingHalvesAway)
         { { 0x3a, 0x42, 0x49 }, 0.08f, "#4a5158" }, // pill hover, bottom
         { { 0x4f, 0xd2, 0xff }, 0.4f, "#95e4ff" },  // LED core
         { { 0x00, 0x01, 0xff }, 0.5f, "#8080ff" },  // 127.5 and 128 both give 128
-        { { 0x12, 0x34, 0x56 }, 0.0f, "#123456" },
-        { { 0x12, 0x34, 0x56 }, 1.0f, "#ffffff" },
+        { { 0x12, 0x34, 0x56 }, 0.0f, "#123456" },  { { 0x12, 0x34, 0x56 }, 1.0f, "#ffffff" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(hex(lighten(c.colour, c.t)), c.expected) << hex(c.colour) << " by " << c.t;

@@ -61,16 +61,20 @@ public:
             const juce::Rectangle<int> box(x + pad / 2, y + pad / 2, cellW - pad, cellH - pad - captionHeight);
             if (c.backdrop == Backdrop::Section)
                 g.setGradientFill(verticalGradient(toColour(palette.greyLight), toColour(palette.greyMid),
-                                                   static_cast<float>(box.getY()), static_cast<float>(box.getBottom())));
+                                                   static_cast<float>(box.getY()),
+                                                   static_cast<float>(box.getBottom())));
             else
                 g.setGradientFill(verticalGradient(toColour(palette.bgTop), toColour(palette.bgBottom),
-                                                   static_cast<float>(box.getY()), static_cast<float>(box.getBottom())));
+                                                   static_cast<float>(box.getY()),
+                                                   static_cast<float>(box.getBottom())));
             g.fillRect(box);
             g.drawImageAt(c.image, x + pad, y + pad);
             g.setColour(toColour(palette.textDim));
             g.setFont(font(20.0f, Face::Regular));
-            g.drawText(c.caption, juce::Rectangle<float>(static_cast<float>(x), static_cast<float>(y + cellH - captionHeight - pad / 2),
-                                                         static_cast<float>(cellW), static_cast<float>(captionHeight)),
+            g.drawText(c.caption,
+                       juce::Rectangle<float>(static_cast<float>(x),
+                                              static_cast<float>(y + cellH - captionHeight - pad / 2),
+                                              static_cast<float>(cellW), static_cast<float>(captionHeight)),
                        juce::Justification::centred, false);
         }
         savePicture(sheet, name);
@@ -109,7 +113,7 @@ const struct
 {
     const char* title;
     Role role;
-} pages[] { { "OSC 1", Role::Osc },   { "OSC 2", Role::Osc }, { "FILTER", Role::Filter },
+} pages[] { { "OSC 1", Role::Osc },     { "OSC 2", Role::Osc }, { "FILTER", Role::Filter },
             { "ENVELOPES", Role::Env }, { "LFO", Role::Lfo },   { "EFFECTS", Role::Fx } };
 } // namespace
 
@@ -150,16 +154,19 @@ TEST_F(Pictures, PillButtonsIdleHoverAndPicked)
 {
     Sheet sheet(4);
     bool open = false;
-    PillButton presets("PRESETS", theme, [&](const Palette& p) { return open ? p.accents[0] : p.text; }, nullptr);
+    PillButton presets(
+        "PRESETS", theme, [&](const Palette& p) { return open ? p.accents[0] : p.text; }, nullptr);
     presets.setSize(juce::roundToInt(presets.getPreferredWidth()), 24);
     idleAndHover(sheet, "PRESETS", presets, Backdrop::Editor);
     open = true;
     idleAndHover(sheet, "PRESETS, open", presets, Backdrop::Editor);
 
-    PillButton mode("POLY" + arrowMark, theme, [](const Palette& p) { return p.text; }, nullptr);
+    PillButton mode(
+        "POLY" + arrowMark, theme, [](const Palette& p) { return p.text; }, nullptr);
     mode.setSize(juce::roundToInt(mode.getPreferredWidth()), 24);
     idleAndHover(sheet, "voice mode", mode, Backdrop::Editor);
-    PillButton category("PLUCK", theme, [](const Palette&) { return categoryColour(2); }, nullptr);
+    PillButton category(
+        "PLUCK", theme, [](const Palette&) { return categoryColour(2); }, nullptr);
     category.setSize(70, 24);
     idleAndHover(sheet, "category picked", category, Backdrop::Editor);
     sheet.save("pill-buttons");

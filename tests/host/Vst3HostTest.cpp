@@ -60,10 +60,9 @@ TEST_F(Vst3Host, TextTypedThroughTheHostBecomesTheParametersValue)
         const char* shown;
     };
     const Case cases[] {
-        { 4, "35", "35%" },        { 4, "abc", "80%" },        { 21, "2.5 kHz", "2.5 kHz" },
-        { 21, "30k", "20.0 kHz" }, { 21, "kHz", "1.8 kHz" },   { 2, "-2.5", "-3 st" },
-        { 44, "x", "0 st" },       { 27, "12.5 ms", "12.5 ms" }, { 20, "HP 12", "HP 12" },
-        { 55, "-0.04", "0.0 dB" },
+        { 4, "35", "35%" },       { 4, "abc", "80%" },       { 21, "2.5 kHz", "2.5 kHz" }, { 21, "30k", "20.0 kHz" },
+        { 21, "kHz", "1.8 kHz" }, { 2, "-2.5", "-3 st" },    { 44, "x", "0 st" },          { 27, "12.5 ms", "12.5 ms" },
+        { 20, "HP 12", "HP 12" }, { 55, "-0.04", "0.0 dB" },
     };
     for (const auto& c : cases)
     {

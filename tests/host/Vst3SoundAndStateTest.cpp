@@ -45,9 +45,20 @@ TEST_F(Vst3Playing, HeldA4SoundsAt440HzAndFallsSilentAfterRelease)
     auto plugin = instantiate(rate, block);
     ASSERT_NE(plugin, nullptr);
     // A plain sine: osc 1 only, one unison voice, filter wide open, no effects.
-    typeInto(*plugin, { { 0, "Sine" },  { 6, "1" },   { 13, "0" },  { 18, "0" },   { 19, "0" },
-                        { 21, "20k" },  { 22, "0" },  { 23, "0" },  { 24, "0" },   { 25, "0" },
-                        { 26, "0" },    { 45, "0" },  { 48, "0" },  { 51, "0" } });
+    typeInto(*plugin, { { 0, "Sine" },
+                        { 6, "1" },
+                        { 13, "0" },
+                        { 18, "0" },
+                        { 19, "0" },
+                        { 21, "20k" },
+                        { 22, "0" },
+                        { 23, "0" },
+                        { 24, "0" },
+                        { 25, "0" },
+                        { 26, "0" },
+                        { 45, "0" },
+                        { 48, "0" },
+                        { 51, "0" } });
     plugin->prepareToPlay(rate, block);
 
     const auto held = render(*plugin, 100, juce::MidiMessage::noteOn(1, 69, 0.8f));
@@ -67,16 +78,20 @@ TEST_F(Vst3Playing, StateRestoresEveryValueAndGarbageChangesNothing)
     const auto& parameters = plugin->getParameters();
     constexpr int ours = static_cast<int>(std::size(corvane::testing::parameterTable));
 
-    typeInto(*plugin, { { 0, "Triangle" }, { 4, "61" }, { 21, "640" }, { 36, "Sample & Hold" },
-                        { 42, "Mono (Legato)" }, { 55, "-7.5" } });
+    typeInto(*plugin, { { 0, "Triangle" },
+                        { 4, "61" },
+                        { 21, "640" },
+                        { 36, "Sample & Hold" },
+                        { 42, "Mono (Legato)" },
+                        { 55, "-7.5" } });
     juce::MemoryBlock saved;
     plugin->getStateInformation(saved);
     std::vector<float> expected;
     for (int i = 0; i < ours; ++i)
         expected.push_back(parameters[i]->getValue());
 
-    typeInto(*plugin, { { 0, "Saw" }, { 4, "10" }, { 21, "12k" }, { 36, "Sine" }, { 42, "Poly" }, { 55, "6" },
-                        { 50, "0.9" } });
+    typeInto(*plugin,
+             { { 0, "Saw" }, { 4, "10" }, { 21, "12k" }, { 36, "Sine" }, { 42, "Poly" }, { 55, "6" }, { 50, "0.9" } });
     plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
     for (int i = 0; i < ours; ++i)
         EXPECT_NEAR(parameters[i]->getValue(), expected[static_cast<size_t>(i)], 1e-6f) << parameters[i]->getName(100);

@@ -15,8 +15,8 @@ TEST(PresetFileText, PresetWithTagsAndValuesHasTheExactBytes)
     preset.category = presets::Category::keys;
     preset.tags = { "bright", "glass" };
     preset.description = "Bell-like \"keys\" \\ cr\xC3\xA8me\x07";
-    preset.params = { { "cutoff", 2600.0f }, { "res", 0.7f },       { "master", -0.05f }, { "o1_wave", 2.0f },
-                      { "zero", 0.0f },      { "tiny", 1.0e-6f },   { "huge", 2.0e6f },   { "fine", 12.3f } };
+    preset.params = { { "cutoff", 2600.0f }, { "res", 0.7f },     { "master", -0.05f }, { "o1_wave", 2.0f },
+                      { "zero", 0.0f },      { "tiny", 1.0e-6f }, { "huge", 2.0e6f },   { "fine", 12.3f } };
     ASSERT_TRUE(temp.library.saveUserPreset(preset));
 
     const std::string expected = "{\r\n"
@@ -86,10 +86,11 @@ TEST(JsonNumberText, FollowsTheFileNumberForms)
         const char* expected;
     };
     const Case cases[] {
-        { 2600.0, "2600.0" },      { -36.0, "-36.0" },        { 0.5, "0.5" },
-        { 0.0, "0.0" },            { 1.0e6, "1.0e6" },         { 999999.5, "999999.5" },
-        { 1.0e-5, "1.0e-5" },      { 0.00002, "0.00002" },     { 1.25e7, "1.25e7" },
-        { 0.1234567890123456789, "0.123456789012346" },
+        { 2600.0, "2600.0" }, { -36.0, "-36.0" },
+        { 0.5, "0.5" },       { 0.0, "0.0" },
+        { 1.0e6, "1.0e6" },   { 999999.5, "999999.5" },
+        { 1.0e-5, "1.0e-5" }, { 0.00002, "0.00002" },
+        { 1.25e7, "1.25e7" }, { 0.1234567890123456789, "0.123456789012346" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(jsonNumberText(c.value), c.expected) << c.value;

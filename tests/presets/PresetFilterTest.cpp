@@ -59,7 +59,8 @@ TEST_F(PresetSearch, TokensMatchAnyFieldInAnyOrderAndCase)
         { "piano", { "Grand", "Tines" } },
         { "arm", { "Warm Pad", "Lead", "u:Warm Pad" } },
         { "leadwarm", {} },
-        { "   ", { "Warm Pad", "Lead", "Grand", "Tines", "Prism Pad", "Kick", "Caf\xC3\x89", "u:alpha", "u:Warm Pad" } },
+        { "   ",
+          { "Warm Pad", "Lead", "Grand", "Tines", "Prism Pad", "Kick", "Caf\xC3\x89", "u:alpha", "u:Warm Pad" } },
         { "  drum   machine ", { "Kick" } },
         { "has\ta", { "Caf\xC3\x89" } },
         { "soft\tbell", {} },
@@ -104,7 +105,8 @@ TEST_F(PresetSearch, MatchingStepAppendsToTheCallersList)
     presets::matchesFilter(all, temp.library, "kick", results, temp.library.factoryPresets[5]);
     presets::matchesFilter(all, temp.library, "kick", results, temp.library.factoryPresets[0]);
     presets::matchesFilter(all, temp.library, "", results, temp.library.factoryPresets[0]);
-    EXPECT_EQ(results, (std::vector<const Preset*> { &temp.library.factoryPresets[5], &temp.library.factoryPresets[0] }));
+    EXPECT_EQ(results,
+              (std::vector<const Preset*> { &temp.library.factoryPresets[5], &temp.library.factoryPresets[0] }));
 }
 } // namespace
 } // namespace corvane

@@ -193,8 +193,8 @@ TEST(PresetLibraryUserFile, NamesFromTheFileNotTheFileNameAndNeverLeaveTheFolder
     ASSERT_NE(temp.library.findByKey("user/y"), nullptr);
     EXPECT_EQ(temp.library.userPresetFile("y"), temp.presets().getChildFile("y.tesselpreset"));
 
-    const char* hostile[] { "../../escape", "..\\..\\escape", "/etc/passwd", "sub/../../x", "..", "~", "~root",
-                            "C:\\Windows\\x", "a/b" };
+    const char* hostile[] { "../../escape", "..\\..\\escape", "/etc/passwd", "sub/../../x", "..", "~",
+                            "~root",        "C:\\Windows\\x", "a/b" };
     for (const char* name : hostile)
     {
         const auto file = temp.library.userPresetFile(name);

@@ -18,13 +18,20 @@ TEST(ParsePreset, CategoryTextIsFoldedAndPianoMeansSynthPiano)
         std::optional<Category> expected;
     };
     const Case cases[] {
-        { "\"piano\"", Category::synthPiano },  { "\"Piano\"", Category::synthPiano },
-        { "\"PIANO\"", Category::synthPiano },  { "\"Synth piano\"", Category::synthPiano },
-        { "\"synth PIANO\"", Category::synthPiano }, { "\"pad\"", Category::pad },
-        { "\"e-piano\"", Category::ePiano },    { "\"PERCUSSION\"", Category::percussion },
-        { "\" Pad\"", std::nullopt },           { "\"Pads\"", std::nullopt },
-        { "\"\"", std::nullopt },               { "1", std::nullopt },
-        { "null", std::nullopt },               { "\"E Piano\"", std::nullopt },
+        { "\"piano\"", Category::synthPiano },
+        { "\"Piano\"", Category::synthPiano },
+        { "\"PIANO\"", Category::synthPiano },
+        { "\"Synth piano\"", Category::synthPiano },
+        { "\"synth PIANO\"", Category::synthPiano },
+        { "\"pad\"", Category::pad },
+        { "\"e-piano\"", Category::ePiano },
+        { "\"PERCUSSION\"", Category::percussion },
+        { "\" Pad\"", std::nullopt },
+        { "\"Pads\"", std::nullopt },
+        { "\"\"", std::nullopt },
+        { "1", std::nullopt },
+        { "null", std::nullopt },
+        { "\"E Piano\"", std::nullopt },
     };
     for (const auto& c : cases)
     {
@@ -75,8 +82,8 @@ TEST(ParsePreset, OnlyNumbersAndBooleansBecomeParameterValues)
         "drive": [1], "sub": {"x": 1}, "master": -3.5, "big": 12345678901234}})"));
     ASSERT_TRUE(preset.has_value());
     const std::map<std::string, float> expected {
-        { "big", 12345678901234.0f }, { "lfo_retrig", 1.0f }, { "master", -3.5f },
-        { "mode", 0.0f },              { "not_a_parameter", 3.0f },
+        { "big", 12345678901234.0f }, { "lfo_retrig", 1.0f }, { "master", -3.5f }, { "mode", 0.0f },
+        { "not_a_parameter", 3.0f },
     };
     EXPECT_EQ(preset->params, expected);
 }
@@ -139,9 +146,15 @@ TEST(MakeSafeFileName, ReplacesForbiddenCharactersThenTrims)
         { "a\\b|c<d>e\"f", "a-b-c-d-e-f" },
         { "", "" },
         { "    ", "" },
-        { "Caf\xC3\xA9 \xC3\x9C" "ber", "Caf\xC3\xA9 \xC3\x9C" "ber" },
+        { "Caf\xC3\xA9 \xC3\x9C"
+          "ber",
+          "Caf\xC3\xA9 \xC3\x9C"
+          "ber" },
         { "..", ".." },
-        { "bad\xFF" "byte", "bad\xEF\xBF\xBD" "byte" },
+        { "bad\xFF"
+          "byte",
+          "bad\xEF\xBF\xBD"
+          "byte" },
         { "cut\xE2\x82", "cut\xEF\xBF\xBD" },
     };
     for (const auto& c : cases)

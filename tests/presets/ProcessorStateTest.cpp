@@ -33,8 +33,7 @@ juce::MemoryBlock blockOf(const std::string& text, std::optional<int32_t> length
 std::string stateXml(const std::string& attributes, const std::string& children = {},
                      const std::string& tag = "CorvaneTessel")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + tag + " " + attributes + ">" + children + "</" + tag +
-           ">";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + tag + " " + attributes + ">" + children + "</" + tag + ">";
 }
 
 // Every parameter's plain value, or its default with defaults set.
@@ -146,7 +145,8 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
         { "text after an instruction", blockOf(stateXml("focus=\"0\"", "<?pi?>text")) },
         { "entity that names itself",
           blockOf("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><CorvaneTessel focus=\"&a;\"/>") },
-        { "random bytes", [] {
+        { "random bytes",
+          [] {
               juce::MemoryBlock noise(1 << 20);
               juce::Random random(42);
               random.fillBitsRandomly(noise.getData(), noise.getSize());
@@ -293,8 +293,8 @@ TEST_F(ProcessorState, KeyCanBeSavedOnAHostThreadWhileTheEditorWritesIt)
         {
             processor->getStateInformation(block);
             const auto text = textOf(block);
-            const bool whole = text.find("preset=\"user/short\"") != std::string::npos ||
-                               text.find("preset=\"user/a much longer preset name\"") != std::string::npos;
+            const bool whole = text.find("preset=\"user/short\"") != std::string::npos
+                            || text.find("preset=\"user/a much longer preset name\"") != std::string::npos;
             EXPECT_TRUE(whole);
             if (!whole)
                 break;
@@ -327,8 +327,9 @@ TEST_F(ProcessorState, ApplyPresetClampsIgnoresUnknownIdsAndDefaultsTheRest)
     Preset preset;
     preset.name = "Mine";
     preset.isUser = true;
-    preset.params = { { "cutoff", 50000.0f }, { "master", -100.0f }, { "o1_uni", 3.0f }, { "nope", 1.0f },
-                      { "drive", std::nanf("") } };
+    preset.params = {
+        { "cutoff", 50000.0f }, { "master", -100.0f }, { "o1_uni", 3.0f }, { "nope", 1.0f }, { "drive", std::nanf("") }
+    };
     processor->applyPreset(preset);
     processor->removeListener(&gestures);
 

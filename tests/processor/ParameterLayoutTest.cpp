@@ -74,13 +74,16 @@ TEST_F(ParameterLayout, TypedTextBecomesThePlainValue)
         float expected;
     };
     const Case cases[] {
-        { "o1_level", "35", 0.35f },   { "o1_level", "35%", 0.35f }, { "o1_level", "", 0.8f },
-        { "o1_level", "abc", 0.8f },   { "o1_level", "150", 1.0f },  { "o1_semi", "2.5", 3.0f },
-        { "o1_semi", "-2.5", -3.0f },  { "bend", "x", 0.0f },        { "o1_uni", "x", 1.0f },
-        { "cutoff", "kHz", 1800.0f },  { "cutoff", "30k", 20000.0f }, { "cutoff", "5k", 5000.0f },
-        { "aenv_a", "12.5 ms", 12.5f }, { "master", "-6", -6.0f },   { "dl_fb", "99", 0.95f },
-        { "master", "nan", 0.0f },     { "aenv_a", "NAN ms", 4.0f },
-        { "f_type", "HP 12", 3.0f },   { "lfo_retrig", "Off", 0.0f }, { "mode", "Mono (Legato)", 1.0f },
+        { "o1_level", "35", 0.35f },    { "o1_level", "35%", 0.35f },
+        { "o1_level", "", 0.8f },       { "o1_level", "abc", 0.8f },
+        { "o1_level", "150", 1.0f },    { "o1_semi", "2.5", 3.0f },
+        { "o1_semi", "-2.5", -3.0f },   { "bend", "x", 0.0f },
+        { "o1_uni", "x", 1.0f },        { "cutoff", "kHz", 1800.0f },
+        { "cutoff", "30k", 20000.0f },  { "cutoff", "5k", 5000.0f },
+        { "aenv_a", "12.5 ms", 12.5f }, { "master", "-6", -6.0f },
+        { "dl_fb", "99", 0.95f },       { "master", "nan", 0.0f },
+        { "aenv_a", "NAN ms", 4.0f },   { "f_type", "HP 12", 3.0f },
+        { "lfo_retrig", "Off", 0.0f },  { "mode", "Mono (Legato)", 1.0f },
     };
     for (const auto& c : cases)
         EXPECT_NEAR(plainAfterTyping(c.id, c.text), c.expected, std::abs(c.expected) * 1e-5f + 1e-6f)

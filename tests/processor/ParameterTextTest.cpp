@@ -16,8 +16,8 @@ TEST(ParameterText, NegativeZeroPrintsWithoutSign)
         const char* expected;
     };
     const Case cases[] {
-        { -0.04f, 1, " dB", "0.0 dB" },  { -0.04f, 1, " st", "0.0 st" }, { -0.05f, 1, " st", "-0.1 st" },
-        { -0.004f, 2, "", "0.00" },      { -0.4f, 0, " ms", "0 ms" },    { 0.0f, 1, " ct", "0.0 ct" },
+        { -0.04f, 1, " dB", "0.0 dB" },    { -0.04f, 1, " st", "0.0 st" }, { -0.05f, 1, " st", "-0.1 st" },
+        { -0.004f, 2, "", "0.00" },        { -0.4f, 0, " ms", "0 ms" },    { 0.0f, 1, " ct", "0.0 ct" },
         { -12.34f, 1, " dB", "-12.3 dB" }, { 375.0f, 0, " ms", "375 ms" }, { 2.5f, 2, " s", "2.50 s" },
     };
     for (const auto& c : cases)
@@ -27,8 +27,8 @@ TEST(ParameterText, NegativeZeroPrintsWithoutSign)
 TEST(ParameterText, FrequencyTextSwitchesToKilohertzAtOneThousand)
 {
     const std::pair<float, const char*> cases[] {
-        { 20.0f, "20.0 Hz" },    { 440.0f, "440.0 Hz" },  { 999.9f, "999.9 Hz" },  { 999.97f, "1000.0 Hz" },
-        { 1000.0f, "1.0 kHz" },  { 1800.0f, "1.8 kHz" },  { 20000.0f, "20.0 kHz" },
+        { 20.0f, "20.0 Hz" },   { 440.0f, "440.0 Hz" }, { 999.9f, "999.9 Hz" },   { 999.97f, "1000.0 Hz" },
+        { 1000.0f, "1.0 kHz" }, { 1800.0f, "1.8 kHz" }, { 20000.0f, "20.0 kHz" },
     };
     for (const auto& [hz, expected] : cases)
         EXPECT_EQ(frequencyToText(hz), expected) << hz;
@@ -37,9 +37,8 @@ TEST(ParameterText, FrequencyTextSwitchesToKilohertzAtOneThousand)
 TEST(ParameterText, FrequencyEntryReadsKiloFromAnywhereInTheText)
 {
     const std::pair<const char*, float> cases[] {
-        { "2.5k", 2500.0f }, { "2.5 kHz", 2500.0f }, { "2.5 K", 2500.0f }, { "800", 800.0f },
-        { "800 Hz", 800.0f }, { "kHz", 1800.0f },    { "", 1800.0f },      { "30k", 30000.0f },
-        { "nan kHz", 1800.0f },
+        { "2.5k", 2500.0f }, { "2.5 kHz", 2500.0f }, { "2.5 K", 2500.0f }, { "800", 800.0f },      { "800 Hz", 800.0f },
+        { "kHz", 1800.0f },  { "", 1800.0f },        { "30k", 30000.0f },  { "nan kHz", 1800.0f },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_FLOAT_EQ(frequencyFromText(text, 1800.0f), expected) << text;
@@ -64,8 +63,8 @@ TEST(ParameterText, PercentAndPlainEntriesFallBackToTheDefault)
 TEST(ParameterText, IntegerEntryRoundsHalvesAwayFromZeroAndRefusesTheUnreadable)
 {
     const std::pair<const char*, int> cases[] {
-        { "2.5", 3 }, { "-2.5", -3 }, { "7", 7 },   { "x", 0 },     { "", 0 },
-        { "1e20", 0 }, { "-1e20", 0 }, { "inf", 0 }, { "nan", 0 },  { " 4 st", 4 },
+        { "2.5", 3 },  { "-2.5", -3 }, { "7", 7 },   { "x", 0 },   { "", 0 },
+        { "1e20", 0 }, { "-1e20", 0 }, { "inf", 0 }, { "nan", 0 }, { " 4 st", 4 },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(integerFromText(text), expected) << text;

@@ -152,9 +152,9 @@ TEST_F(ClapOutputEvents, PresetApplicationReachesTheHostAsOneGesturePerParameter
         clap_param_info_t info {};
         ASSERT_TRUE(params.get_info(instance.get(), i, &info));
         SCOPED_TRACE(info.name);
-        const auto expectedValue = info.id == parameterHash("cutoff")    ? 20000.0
+        const auto expectedValue = info.id == parameterHash("cutoff")  ? 20000.0
                                  : info.id == parameterHash("o1_wave") ? 2.0
-                                                                         : info.default_value;
+                                                                       : info.default_value;
         ASSERT_EQ(events[3 * i].id, info.id);
         EXPECT_EQ(events[3 * i].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
         EXPECT_EQ(events[3 * i + 1].type, CLAP_EVENT_PARAM_VALUE);

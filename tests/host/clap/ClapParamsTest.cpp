@@ -21,34 +21,62 @@ struct ExpectedParameter
 
 // Host order, IDs, names and kinds as a host shows them; projects depend on every one.
 const ExpectedParameter expected[] {
-    { "o1_wave", "Osc 1 Wave", true },         { "o1_oct", "Osc 1 Octave", true },
-    { "o1_semi", "Osc 1 Semitone", true },     { "o1_fine", "Osc 1 Fine", false },
-    { "o1_level", "Osc 1 Level", false },      { "o1_pw", "Osc 1 Pulse Width", false },
-    { "o1_uni", "Osc 1 Unison", true },        { "o1_detune", "Osc 1 Detune", false },
-    { "o1_spread", "Osc 1 Spread", false },    { "o2_wave", "Osc 2 Wave", true },
-    { "o2_oct", "Osc 2 Octave", true },        { "o2_semi", "Osc 2 Semitone", true },
-    { "o2_fine", "Osc 2 Fine", false },        { "o2_level", "Osc 2 Level", false },
-    { "o2_pw", "Osc 2 Pulse Width", false },   { "o2_uni", "Osc 2 Unison", true },
-    { "o2_detune", "Osc 2 Detune", false },    { "o2_spread", "Osc 2 Spread", false },
-    { "sub", "Sub", false },                   { "noise", "Noise", false },
-    { "f_type", "Filter Type", true },         { "cutoff", "Cutoff", false },
-    { "res", "Resonance", false },             { "drive", "Drive", false },
-    { "keytrk", "Key Track", false },          { "f_env", "Filter Env Amount", false },
-    { "vel_cut", "Velocity > Cutoff", false }, { "aenv_a", "Amp Attack", false },
-    { "aenv_d", "Amp Decay", false },          { "aenv_s", "Amp Sustain", false },
-    { "aenv_r", "Amp Release", false },        { "fenv_a", "Filter Attack", false },
-    { "fenv_d", "Filter Decay", false },       { "fenv_s", "Filter Sustain", false },
-    { "fenv_r", "Filter Release", false },     { "vel_amp", "Velocity > Amp", false },
-    { "lfo_wave", "LFO Shape", true },         { "lfo_rate", "LFO Rate", false },
-    { "lfo_retrig", "LFO Key Retrigger", true }, { "lfo_pitch", "LFO > Pitch", false },
-    { "lfo_cut", "LFO > Cutoff", false },      { "lfo_pw", "LFO > Pulse Width", false },
-    { "mode", "Voice Mode", true },            { "glide", "Glide", false },
-    { "bend", "Bend Range", true },            { "ch_mix", "Chorus Mix", false },
-    { "ch_rate", "Chorus Rate", false },       { "ch_depth", "Chorus Depth", false },
-    { "dl_mix", "Delay Mix", false },          { "dl_time", "Delay Time", false },
-    { "dl_fb", "Delay Feedback", false },      { "rv_mix", "Reverb Mix", false },
-    { "rv_size", "Reverb Size", false },       { "rv_decay", "Reverb Decay", false },
-    { "rv_damp", "Reverb Damping", false },    { "master", "Master", false },
+    { "o1_wave", "Osc 1 Wave", true },
+    { "o1_oct", "Osc 1 Octave", true },
+    { "o1_semi", "Osc 1 Semitone", true },
+    { "o1_fine", "Osc 1 Fine", false },
+    { "o1_level", "Osc 1 Level", false },
+    { "o1_pw", "Osc 1 Pulse Width", false },
+    { "o1_uni", "Osc 1 Unison", true },
+    { "o1_detune", "Osc 1 Detune", false },
+    { "o1_spread", "Osc 1 Spread", false },
+    { "o2_wave", "Osc 2 Wave", true },
+    { "o2_oct", "Osc 2 Octave", true },
+    { "o2_semi", "Osc 2 Semitone", true },
+    { "o2_fine", "Osc 2 Fine", false },
+    { "o2_level", "Osc 2 Level", false },
+    { "o2_pw", "Osc 2 Pulse Width", false },
+    { "o2_uni", "Osc 2 Unison", true },
+    { "o2_detune", "Osc 2 Detune", false },
+    { "o2_spread", "Osc 2 Spread", false },
+    { "sub", "Sub", false },
+    { "noise", "Noise", false },
+    { "f_type", "Filter Type", true },
+    { "cutoff", "Cutoff", false },
+    { "res", "Resonance", false },
+    { "drive", "Drive", false },
+    { "keytrk", "Key Track", false },
+    { "f_env", "Filter Env Amount", false },
+    { "vel_cut", "Velocity > Cutoff", false },
+    { "aenv_a", "Amp Attack", false },
+    { "aenv_d", "Amp Decay", false },
+    { "aenv_s", "Amp Sustain", false },
+    { "aenv_r", "Amp Release", false },
+    { "fenv_a", "Filter Attack", false },
+    { "fenv_d", "Filter Decay", false },
+    { "fenv_s", "Filter Sustain", false },
+    { "fenv_r", "Filter Release", false },
+    { "vel_amp", "Velocity > Amp", false },
+    { "lfo_wave", "LFO Shape", true },
+    { "lfo_rate", "LFO Rate", false },
+    { "lfo_retrig", "LFO Key Retrigger", true },
+    { "lfo_pitch", "LFO > Pitch", false },
+    { "lfo_cut", "LFO > Cutoff", false },
+    { "lfo_pw", "LFO > Pulse Width", false },
+    { "mode", "Voice Mode", true },
+    { "glide", "Glide", false },
+    { "bend", "Bend Range", true },
+    { "ch_mix", "Chorus Mix", false },
+    { "ch_rate", "Chorus Rate", false },
+    { "ch_depth", "Chorus Depth", false },
+    { "dl_mix", "Delay Mix", false },
+    { "dl_time", "Delay Time", false },
+    { "dl_fb", "Delay Feedback", false },
+    { "rv_mix", "Reverb Mix", false },
+    { "rv_size", "Reverb Size", false },
+    { "rv_decay", "Reverb Decay", false },
+    { "rv_damp", "Reverb Damping", false },
+    { "master", "Master", false },
 };
 
 class ClapParams : public ::testing::Test
@@ -101,12 +129,12 @@ TEST_F(ClapParams, RangesAndDefaultsArePlainValues)
         double min, max, defaultValue;
     };
     const Case cases[] {
-        { 0, 0, 3, 0 },         // o1_wave: four wave names
-        { 10, -3, 3, -1 },      // o2_oct
+        { 0, 0, 3, 0 },          // o1_wave: four wave names
+        { 10, -3, 3, -1 },       // o2_oct
         { 21, 20, 20000, 1800 }, // cutoff, skewed
-        { 38, 0, 1, 1 },        // lfo_retrig: on
-        { 44, 0, 24, 2 },       // bend
-        { 55, -36, 12, 0 },     // master in dB
+        { 38, 0, 1, 1 },         // lfo_retrig: on
+        { 44, 0, 24, 2 },        // bend
+        { 55, -36, 12, 0 },      // master in dB
     };
     for (const auto& c : cases)
     {
@@ -144,7 +172,7 @@ TEST_F(ClapParams, TextsAreTheSynthesizersOwn)
     };
     const Case cases[] {
         { "cutoff", 1800.0, "1.8 kHz" }, { "cutoff", 440.0, "440.0 Hz" }, { "o1_level", 0.8, "80%" },
-        { "o1_wave", 2.0, "Triangle" },  { "lfo_retrig", 0.0, "Off" },     { "o1_semi", -7.0, "-7 st" },
+        { "o1_wave", 2.0, "Triangle" },  { "lfo_retrig", 0.0, "Off" },    { "o1_semi", -7.0, "-7 st" },
         { "master", -6.0, "-6.0 dB" },
     };
     for (const auto& c : cases)
@@ -183,7 +211,7 @@ TEST_F(ClapParams, FlushAppliesHostValuesWithoutEchoingThem)
     InputEvents in;
     in.paramValue(0, cutoff, 5000.0)
         .paramValue(0, wave, 2.0)
-        .paramValue(0, cutoff, 640.0) // the last value of a parameter wins
+        .paramValue(0, cutoff, 640.0)                      // the last value of a parameter wins
         .paramValue(0, parameterHash("master"), -12.0, 7); // another event space: not ours
     OutputEvents out;
     params.flush(instance.get(), in.list(), out.list());

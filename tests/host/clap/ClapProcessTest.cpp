@@ -121,13 +121,13 @@ TEST(ClapProcess, MalformedNoteEventsAreIgnored)
     PluginInstance instance(loadedModule());
     ASSERT_TRUE(instance.activate(48000.0, 128));
     InputEvents in;
-    in.noteOn(0, -1, 0.5)               // a note-on must name its key
-        .noteOn(0, 200, 0.5)             // no such key
-        .noteOn(0, 60, 0.5, 16)          // no such channel
-        .noteOn(500, 60, std::nan(""))   // past the block, with a broken velocity
-        .noteOff(0, -1, -1)              // every key on every channel
-        .midi(0, 0x45, 1, 2)             // no status byte
-        .midi(0, 0xF0, 0x7E, 0x7F);      // a system exclusive start in three bytes
+    in.noteOn(0, -1, 0.5)              // a note-on must name its key
+        .noteOn(0, 200, 0.5)           // no such key
+        .noteOn(0, 60, 0.5, 16)        // no such channel
+        .noteOn(500, 60, std::nan("")) // past the block, with a broken velocity
+        .noteOff(0, -1, -1)            // every key on every channel
+        .midi(0, 0x45, 1, 2)           // no status byte
+        .midi(0, 0xF0, 0x7E, 0x7F);    // a system exclusive start in three bytes
     EXPECT_EQ(instance.process(128, in), CLAP_PROCESS_CONTINUE);
     expectSaneOutput(instance);
 }

@@ -29,10 +29,10 @@ protected:
     {
         InputEvents patch;
         const std::pair<const char*, double> values[] {
-            { "o1_wave", 3.0 }, { "o1_uni", 1.0 },   { "o1_level", 1.0 }, { "o2_level", 0.0 }, { "sub", 0.0 },
-            { "noise", 0.0 },   { "cutoff", 20000 }, { "res", 0.0 },      { "drive", 0.0 },    { "f_env", 0.0 },
-            { "ch_mix", 0.0 },  { "dl_mix", 0.0 },   { "rv_mix", 0.0 },   { "aenv_a", 1.0 },   { "aenv_s", 1.0 },
-            { "aenv_r", 20.0 },
+            { "o1_wave", 3.0 }, { "o1_uni", 1.0 }, { "o1_level", 1.0 }, { "o2_level", 0.0 },
+            { "sub", 0.0 },     { "noise", 0.0 },  { "cutoff", 20000 }, { "res", 0.0 },
+            { "drive", 0.0 },   { "f_env", 0.0 },  { "ch_mix", 0.0 },   { "dl_mix", 0.0 },
+            { "rv_mix", 0.0 },  { "aenv_a", 1.0 }, { "aenv_s", 1.0 },   { "aenv_r", 20.0 },
         };
         for (auto [id, value] : values)
             patch.paramValue(0, parameterHash(id), value);

@@ -147,7 +147,9 @@ const clap_host_posix_fd_support_t hostFds {
         fds[fd] = flags;
         return true;
     },
-    [](const clap_host_t* host, int fd) { return static_cast<TestHost*>(host->host_data)->registeredFds.erase(fd) == 1; },
+    [](const clap_host_t* host, int fd) {
+        return static_cast<TestHost*>(host->host_data)->registeredFds.erase(fd) == 1;
+    },
 };
 } // namespace
 
@@ -194,8 +196,10 @@ void TestHost::pump(int milliseconds)
 {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    const auto* fdSupport = instance != nullptr ? extension<clap_plugin_posix_fd_support_t>(instance, CLAP_EXT_POSIX_FD_SUPPORT) : nullptr;
-    const auto* timerSupport = instance != nullptr ? extension<clap_plugin_timer_support_t>(instance, CLAP_EXT_TIMER_SUPPORT) : nullptr;
+    const auto* fdSupport =
+        instance != nullptr ? extension<clap_plugin_posix_fd_support_t>(instance, CLAP_EXT_POSIX_FD_SUPPORT) : nullptr;
+    const auto* timerSupport =
+        instance != nullptr ? extension<clap_plugin_timer_support_t>(instance, CLAP_EXT_TIMER_SUPPORT) : nullptr;
 
     do
     {
