@@ -1,9 +1,9 @@
 #include "GuiTestSupport.h"
-#include "gui/NavTile.h"
-#include "gui/PillButton.h"
-#include "gui/SectionFrame.h"
-#include "gui/ThemePainting.h"
-#include "gui/Typefaces.h"
+#include "gui/look/ThemePainting.h"
+#include "gui/look/Typefaces.h"
+#include "gui/widgets/NavTile.h"
+#include "gui/widgets/PillButton.h"
+#include "gui/widgets/SectionFrame.h"
 
 #include <gtest/gtest.h>
 

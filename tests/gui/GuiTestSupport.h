@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Theme.h"
+#include "gui/look/Theme.h"
 #include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>

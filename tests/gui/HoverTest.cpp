@@ -1,9 +1,9 @@
 #include "GuiTestSupport.h"
 #include "MouseOverDesk.h"
-#include "gui/Knob.h"
-#include "gui/NavTile.h"
-#include "gui/PillButton.h"
-#include "gui/ThemePainting.h"
+#include "gui/look/ThemePainting.h"
+#include "gui/widgets/Knob.h"
+#include "gui/widgets/NavTile.h"
+#include "gui/widgets/PillButton.h"
 
 #include <gtest/gtest.h>
 

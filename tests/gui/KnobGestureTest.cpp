@@ -1,5 +1,5 @@
 #include "GuiTestSupport.h"
-#include "gui/Knob.h"
+#include "gui/widgets/Knob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
-#include "gui/Knob.h"
-#include "gui/ThemePainting.h"
+#include "gui/look/ThemePainting.h"
+#include "gui/widgets/Knob.h"
 
 #include <gtest/gtest.h>
 

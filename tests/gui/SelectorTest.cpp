@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
-#include "gui/Segmented.h"
-#include "gui/ThemePainting.h"
-#include "gui/ToggleChip.h"
+#include "gui/look/ThemePainting.h"
+#include "gui/widgets/Segmented.h"
+#include "gui/widgets/ToggleChip.h"
 
 #include <gtest/gtest.h>
 

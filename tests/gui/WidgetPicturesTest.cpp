@@ -1,13 +1,13 @@
 #include "GuiTestSupport.h"
 #include "MouseOverDesk.h"
-#include "gui/Knob.h"
-#include "gui/NavTile.h"
-#include "gui/PillButton.h"
-#include "gui/SectionFrame.h"
-#include "gui/Segmented.h"
-#include "gui/ThemePainting.h"
-#include "gui/ToggleChip.h"
-#include "gui/Typefaces.h"
+#include "gui/look/ThemePainting.h"
+#include "gui/look/Typefaces.h"
+#include "gui/widgets/Knob.h"
+#include "gui/widgets/NavTile.h"
+#include "gui/widgets/PillButton.h"
+#include "gui/widgets/SectionFrame.h"
+#include "gui/widgets/Segmented.h"
+#include "gui/widgets/ToggleChip.h"
 
 #include <gtest/gtest.h>
 

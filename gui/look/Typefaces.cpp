@@ -1,4 +1,4 @@
-#include "gui/Typefaces.h"
+#include "gui/look/Typefaces.h"
 
 #include "FontData.h"
 

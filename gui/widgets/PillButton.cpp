@@ -1,7 +1,7 @@
-#include "gui/PillButton.h"
+#include "gui/widgets/PillButton.h"
 
-#include "gui/ThemePainting.h"
-#include "gui/Typefaces.h"
+#include "gui/look/ThemePainting.h"
+#include "gui/look/Typefaces.h"
 
 #include <cmath>
 

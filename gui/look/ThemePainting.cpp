@@ -1,6 +1,6 @@
-#include "gui/ThemePainting.h"
+#include "gui/look/ThemePainting.h"
 
-#include "gui/Typefaces.h"
+#include "gui/look/Typefaces.h"
 
 #include <algorithm>
 

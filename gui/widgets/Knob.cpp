@@ -1,7 +1,7 @@
-#include "gui/Knob.h"
+#include "gui/widgets/Knob.h"
 
-#include "gui/ThemePainting.h"
-#include "gui/Typefaces.h"
+#include "gui/look/ThemePainting.h"
+#include "gui/look/Typefaces.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gui/Theme.h"
+#include "gui/look/Theme.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "gui/Segmented.h"
+#include "gui/widgets/Segmented.h"
 
-#include "gui/ThemePainting.h"
+#include "gui/look/ThemePainting.h"
 
 #include <algorithm>
 

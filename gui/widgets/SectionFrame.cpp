@@ -1,7 +1,7 @@
-#include "gui/SectionFrame.h"
+#include "gui/widgets/SectionFrame.h"
 
-#include "gui/ThemePainting.h"
-#include "gui/Typefaces.h"
+#include "gui/look/ThemePainting.h"
+#include "gui/look/Typefaces.h"
 
 #include <algorithm>
 

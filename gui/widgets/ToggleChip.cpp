@@ -1,6 +1,6 @@
-#include "gui/ToggleChip.h"
+#include "gui/widgets/ToggleChip.h"
 
-#include "gui/ThemePainting.h"
+#include "gui/look/ThemePainting.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "gui/ParamKnob.h"
+#include "gui/widgets/ParamKnob.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "gui/Theme.h"
+#include "gui/look/Theme.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace corvane::gui
 {
-// A row of pills, one per choice; a click on a segment selects that choice in one host gesture.
-class Segmented : public juce::Component
+// A single pill with an indicator dot for a switch parameter; a click flips it in one host gesture.
+class ToggleChip : public juce::Component
 {
 public:
-    Segmented(juce::AudioParameterChoice& param, const ThemeSource& theme, Role role, juce::StringArray labels);
+    ToggleChip(juce::AudioParameterBool& param, const ThemeSource& theme, Role role, juce::String label);
 
     void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
 private:
-    juce::AudioParameterChoice& parameter;
+    juce::AudioParameterBool& parameter;
     const ThemeSource& theme;
     Role role;
-    juce::StringArray labels;
+    juce::String label;
     juce::ParameterAttachment attachment;
 };
 } // namespace corvane::gui

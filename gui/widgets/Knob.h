@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ParamKnob.h"
+#include "gui/widgets/ParamKnob.h"
 
 namespace corvane::gui
 {
