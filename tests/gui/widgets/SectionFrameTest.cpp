@@ -1,9 +1,9 @@
-#include "GuiTestSupport.h"
+#include "gui/widgets/SectionFrame.h"
 #include "gui/look/ThemePainting.h"
 #include "gui/look/Typefaces.h"
 #include "gui/widgets/NavTile.h"
 #include "gui/widgets/PillButton.h"
-#include "gui/widgets/SectionFrame.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

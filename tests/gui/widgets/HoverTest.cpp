@@ -1,9 +1,9 @@
-#include "GuiTestSupport.h"
-#include "MouseOverDesk.h"
 #include "gui/look/ThemePainting.h"
 #include "gui/widgets/Knob.h"
 #include "gui/widgets/NavTile.h"
 #include "gui/widgets/PillButton.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MouseOverDesk.h"
 
 #include <gtest/gtest.h>
 

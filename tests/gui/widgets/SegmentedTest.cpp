@@ -1,7 +1,7 @@
-#include "GuiTestSupport.h"
-#include "gui/look/ThemePainting.h"
 #include "gui/widgets/Segmented.h"
+#include "gui/look/ThemePainting.h"
 #include "gui/widgets/ToggleChip.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

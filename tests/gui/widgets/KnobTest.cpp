@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
-#include "gui/look/ThemePainting.h"
 #include "gui/widgets/Knob.h"
+#include "gui/look/ThemePainting.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,3 @@
-#include "GuiTestSupport.h"
-#include "MouseOverDesk.h"
 #include "gui/look/ThemePainting.h"
 #include "gui/look/Typefaces.h"
 #include "gui/widgets/Knob.h"
@@ -8,6 +6,8 @@
 #include "gui/widgets/SectionFrame.h"
 #include "gui/widgets/Segmented.h"
 #include "gui/widgets/ToggleChip.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MouseOverDesk.h"
 
 #include <gtest/gtest.h>
 

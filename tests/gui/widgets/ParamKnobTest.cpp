@@ -1,5 +1,5 @@
-#include "GuiTestSupport.h"
 #include "gui/widgets/Knob.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

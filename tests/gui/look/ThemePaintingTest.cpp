@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
 #include "gui/look/ThemePainting.h"
 #include "gui/look/Typefaces.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
