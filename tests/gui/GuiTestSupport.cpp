@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace corvane::gui::testing
 {
@@ -91,6 +92,15 @@ std::vector<RecordingRenderer::Op> RecordingRenderer::withColour(juce::Colour c,
     return found;
 }
 
+RepaintCounter& countRepaints(juce::Component& c)
+{
+    auto counter = std::make_unique<RepaintCounter>();
+    auto& ref = *counter;
+    c.setVisible(true);
+    c.setCachedComponentImage(counter.release());
+    return ref;
+}
+
 juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods, int clicks)
 {
     const auto now = juce::Time::getCurrentTime();
@@ -108,6 +118,12 @@ juce::ModifierKeys leftButton(bool shift)
 juce::ModifierKeys rightButton()
 {
     return juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier);
+}
+
+void click(juce::Component& c, float x, juce::ModifierKeys mods, int clicks)
+{
+    c.mouseDown(mouseEvent(c, { x, 13.0f }, mods, clicks));
+    c.mouseUp(mouseEvent(c, { x, 13.0f }, juce::ModifierKeys(), clicks));
 }
 
 juce::Image paintComponent(juce::Component& c, float scale, juce::Colour background)

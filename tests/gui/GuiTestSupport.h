@@ -92,10 +92,25 @@ struct WidgetTest : ::testing::Test
     GestureLog log { *fixture.processor };
 };
 
+// Counts the repaints a component asks for: JUCE tells a component's cached image about every one.
+struct RepaintCounter : juce::CachedComponentImage
+{
+    int count = 0;
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count, true; }
+    bool invalidate(const juce::Rectangle<int>&) override { return ++count, true; }
+    void releaseResources() override {}
+};
+
+// Makes the component visible and counts its repaints from now on; the component owns the counter.
+RepaintCounter& countRepaints(juce::Component& c);
+
 // Mouse events as JUCE delivers them to a component.
 juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods, int clicks = 1);
 juce::ModifierKeys leftButton(bool shift = false);
 juce::ModifierKeys rightButton();
+// A press and release at x, 13 pixels down: across the middle of a selector or a chip.
+void click(juce::Component& c, float x, juce::ModifierKeys mods = leftButton(), int clicks = 1);
 
 // Paints a component (and its children) over an opaque background at a display scale.
 juce::Image paintComponent(juce::Component& c, float scale = 1.0f, juce::Colour background = juce::Colour(0xff000000));
