@@ -189,9 +189,11 @@ ClapEditor* editorOf(const clap_plugin_t* p)
     return self(p).editor();
 }
 
-bool CORVANE_CLAP_ABI guiIsApiSupported(const clap_plugin_t* p, const char* api, bool isFloating)
+// Hosts ask this once, often while scanning with a host object that offers nothing, and keep
+// the answer: it depends on the window API alone, never on what the host offers right now.
+bool CORVANE_CLAP_ABI guiIsApiSupported(const clap_plugin_t*, const char* api, bool isFloating)
 {
-    return self(p).canShowEditor() && ClapEditor::isApiSupported(api, isFloating);
+    return ClapEditor::isApiSupported(api, isFloating);
 }
 
 bool CORVANE_CLAP_ABI guiGetPreferredApi(const clap_plugin_t*, const char** api, bool* isFloating)

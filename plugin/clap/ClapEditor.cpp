@@ -102,7 +102,8 @@ private:
     bool resizingFromHost = false;
 };
 
-ClapEditor::ClapEditor(juce::AudioProcessor& p, const clap_host_t* h) : processor(p), host(h)
+ClapEditor::ClapEditor(juce::AudioProcessor& p, const clap_host_t* h, const ClapMessageLoop& loop)
+    : processor(p), host(h), hostLoop(loop)
 {
     if (host != nullptr && host->get_extension != nullptr)
         hostGui = static_cast<const clap_host_gui_t*>(host->get_extension(host, CLAP_EXT_GUI));
@@ -127,22 +128,48 @@ bool ClapEditor::create()
 {
     if (holder != nullptr || !processor.hasEditor())
         return false;
-    holder = std::make_unique<Holder>(processor, host, hostGui, scale);
-    if (holder->get() == nullptr)
+#if JUCE_LINUX || JUCE_BSD
+    if (!hostLoop.drivenByHost())
+    {
+        ownMessageThread.emplace();
+        if (!ClapMessageThread::isRunning())
+        {
+            ownMessageThread.reset();
+            return false;
+        }
+    }
+#endif
+    try
+    {
+        const JuceAccess access;
+        holder = std::make_unique<Holder>(processor, host, hostGui, scale);
+        if (holder->get() == nullptr)
+            holder.reset();
+    }
+    catch (...)
     {
         holder.reset();
-        return false;
     }
-    return true;
+    if (holder == nullptr)
+        destroy();
+    return holder != nullptr;
 }
 
 void ClapEditor::destroy()
 {
-    holder.reset();
+    {
+        const JuceAccess access;
+        holder.reset();
+    }
+#if JUCE_LINUX || JUCE_BSD
+    // Outside the lock: the thread finishes the message it is in before it ends.
+    ownMessageThread.reset();
+#endif
 }
 
 bool ClapEditor::setScale(double newScale)
 {
+    const JuceAccess access;
     if (!std::isfinite(newScale) || newScale <= 0.0)
         return false;
     scale = static_cast<float>(newScale);
@@ -153,6 +180,7 @@ bool ClapEditor::setScale(double newScale)
 
 bool ClapEditor::getSize(uint32_t& width, uint32_t& height) const
 {
+    const JuceAccess access;
     if (holder == nullptr)
         return false;
     width = static_cast<uint32_t>(holder->getWidth());
@@ -162,11 +190,13 @@ bool ClapEditor::getSize(uint32_t& width, uint32_t& height) const
 
 bool ClapEditor::canResize() const
 {
+    const JuceAccess access;
     return holder != nullptr && holder->get()->isResizable();
 }
 
 bool ClapEditor::getResizeHints(clap_gui_resize_hints_t& hints) const
 {
+    const JuceAccess access;
     if (!canResize())
         return false;
     hints = {};
@@ -186,6 +216,7 @@ bool ClapEditor::getResizeHints(clap_gui_resize_hints_t& hints) const
 // The nearest size the editor accepts, found in the editor's unscaled units and scaled back.
 bool ClapEditor::adjustSize(uint32_t& width, uint32_t& height) const
 {
+    const JuceAccess access;
     if (holder == nullptr)
         return false;
     auto* editor = holder->get();
@@ -208,6 +239,7 @@ bool ClapEditor::adjustSize(uint32_t& width, uint32_t& height) const
 
 bool ClapEditor::setSize(uint32_t width, uint32_t height)
 {
+    const JuceAccess access;
     if (holder == nullptr)
         return false;
     uint32_t w = width, h = height;
@@ -218,6 +250,7 @@ bool ClapEditor::setSize(uint32_t width, uint32_t height)
 
 bool ClapEditor::setParent(const clap_window_t& window)
 {
+    const JuceAccess access;
     if (holder == nullptr || window.api == nullptr || std::strcmp(window.api, nativeApi) != 0)
         return false;
 #if JUCE_WINDOWS
@@ -234,6 +267,7 @@ bool ClapEditor::setParent(const clap_window_t& window)
 
 bool ClapEditor::show()
 {
+    const JuceAccess access;
     if (holder == nullptr)
         return false;
     holder->setVisible(true);
@@ -242,6 +276,7 @@ bool ClapEditor::show()
 
 bool ClapEditor::hide()
 {
+    const JuceAccess access;
     if (holder == nullptr)
         return false;
     holder->setVisible(false);

@@ -1,20 +1,25 @@
 #pragma once
 
 #include "plugin/clap/ClapExtensionsAbi.h"
+#include "plugin/clap/ClapMessageLoop.h"
+#include "plugin/clap/ClapMessageThread.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 
 namespace corvane::clap
 {
 // The processor's editor embedded in a host window. A holder component sits between the
 // host's window and the editor, so the editor can be scaled as a whole and the host sees the
-// scaled size in physical pixels.
+// scaled size in physical pixels. Every call comes on the host's main thread; when the host
+// drives no loop of ours, the editor lives on our own message thread and each call reaches it
+// under JUCE's message-manager lock.
 class ClapEditor
 {
 public:
-    ClapEditor(juce::AudioProcessor& processor, const clap_host_t* host);
+    ClapEditor(juce::AudioProcessor& processor, const clap_host_t* host, const ClapMessageLoop& hostLoop);
     ~ClapEditor();
 
     static bool isApiSupported(const char* api, bool isFloating) noexcept;
@@ -38,7 +43,11 @@ private:
 
     juce::AudioProcessor& processor;
     const clap_host_t* host;
+    const ClapMessageLoop& hostLoop;
     const clap_host_gui_t* hostGui = nullptr;
+#if JUCE_LINUX || JUCE_BSD
+    std::optional<juce::SharedResourcePointer<ClapMessageThread>> ownMessageThread;
+#endif
     std::unique_ptr<Holder> holder;
     float scale = 1.0f;
 };

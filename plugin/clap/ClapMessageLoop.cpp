@@ -1,14 +1,8 @@
 #include "plugin/clap/ClapMessageLoop.h"
 
-#include <algorithm>
+#include "plugin/clap/ClapMessageThread.h"
 
-#if JUCE_LINUX || JUCE_BSD
-namespace juce
-{
-// JUCE's Linux event loop step, as its own plug-in clients call it.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-#endif
+#include <algorithm>
 
 namespace corvane::clap
 {
@@ -42,7 +36,8 @@ ClapMessageLoop::ClapMessageLoop(const clap_host_t* h) : host(h)
         && (timerSupport->register_timer == nullptr || timerSupport->unregister_timer == nullptr))
         timerSupport = nullptr;
 
-    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    if (!ClapMessageThread::isRunning())
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
     syncFileDescriptors();
 
@@ -64,6 +59,8 @@ ClapMessageLoop::~ClapMessageLoop()
 
 void ClapMessageLoop::onFd(int fd)
 {
+    if (ClapMessageThread::isRunning())
+        return;
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
     if (fdsChanged.load())
@@ -84,6 +81,8 @@ void ClapMessageLoop::onMainThread()
 
 void ClapMessageLoop::dispatchPending()
 {
+    if (ClapMessageThread::isRunning())
+        return;
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     for (int i = 0; i < maxDispatchesPerTick && juce::dispatchNextMessageOnSystemQueue(true); ++i)
     {
@@ -93,11 +92,12 @@ void ClapMessageLoop::dispatchPending()
 }
 
 // JUCE adds a descriptor when it opens its X11 connection and may drop it again; this may be
-// reported on any thread, but the host may only be told on its main thread.
+// reported on any thread (our own message thread too), but the host may only be told on its
+// main thread.
 void ClapMessageLoop::fdCallbacksChanged()
 {
     fdsChanged.store(true);
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (std::this_thread::get_id() == mainThread)
         syncFileDescriptors();
     else if (host != nullptr && host->request_callback != nullptr)
         host->request_callback(host);

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "plugin/clap/ClapExtensionsAbi.h"
+#include "plugin/clap/JuceLinuxEventLoop.h"
 
-#include <juce_events/juce_events.h>
-
+#include <thread>
 #include <vector>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <juce_events/native/juce_linux_EventLoopInternal.h>
-#endif
 
 namespace corvane::clap
 {
@@ -16,8 +12,9 @@ namespace corvane::clap
 // descriptors that nobody polls inside a plug-in. This class hands them to the host's own
 // event loop (posix-fd-support) and services them from a host timer as well (timer-support),
 // so JUCE's messages, timers and windows run on the host's main thread, which is also JUCE's
-// message thread. Elsewhere the platform's message loop already reaches JUCE and this class
-// does nothing.
+// message thread. While our own message thread runs (for a host elsewhere in the process that
+// offers neither), that thread services them and this class stands aside. Elsewhere the
+// platform's message loop already reaches JUCE and this class does nothing.
 class ClapMessageLoop
 #if JUCE_LINUX || JUCE_BSD
     : private juce::LinuxEventLoopInternal::Listener
@@ -28,9 +25,9 @@ public:
     explicit ClapMessageLoop(const clap_host_t* host);
     ~ClapMessageLoop();
 
-    // False when the host offers neither file descriptors nor timers: JUCE's messages then
-    // wait, and an editor cannot be offered.
-    bool isRunning() const noexcept { return running; }
+    // False when the host offers neither file descriptors nor timers (or refused both): an
+    // editor then needs our own message thread.
+    bool drivenByHost() const noexcept { return running; }
 
     void onFd(int fd);
     void onTimer(clap_id timerId);
@@ -46,6 +43,7 @@ private:
     void syncFileDescriptors();
 
     const clap_host_t* host;
+    const std::thread::id mainThread = std::this_thread::get_id();
     const clap_host_posix_fd_support_t* fdSupport = nullptr;
     const clap_host_timer_support_t* timerSupport = nullptr;
     std::vector<int> registeredFds;

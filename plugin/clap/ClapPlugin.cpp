@@ -40,16 +40,22 @@ ClapPlugin::ClapPlugin(const clap_plugin_descriptor_t* descriptor, const clap_ho
     bindPluginCallbacks(plugin);
 }
 
-// The members then go in reverse order: the processor before the message loop, and JUCE
-// itself last.
+// The editor goes first and outside JUCE's lock, since closing the last editor on our own
+// message thread ends that thread. The rest goes in reverse order of making: the processor
+// before the message loop, and JUCE itself last.
 ClapPlugin::~ClapPlugin()
 {
     clapEditor.reset();
-    if (audioProcessor == nullptr)
-        return;
-    audioProcessor->removeListener(this);
-    if (active.load())
-        audioProcessor->releaseResources();
+    const JuceAccess access;
+    if (audioProcessor != nullptr)
+    {
+        audioProcessor->removeListener(this);
+        if (active.load())
+            audioProcessor->releaseResources();
+    }
+    clapParameters.reset();
+    audioProcessor.reset();
+    messageLoop.reset();
 }
 
 bool ClapPlugin::init()
@@ -58,6 +64,7 @@ bool ClapPlugin::init()
         return true;
 
     juceLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    const JuceAccess access;
     messageLoop = std::make_unique<ClapMessageLoop>(host);
 
     audioProcessor.reset(createPluginFilter());
@@ -68,7 +75,7 @@ bool ClapPlugin::init()
         hostParams = static_cast<const clap_host_params_t*>(host->get_extension(host, CLAP_EXT_PARAMS));
 
     clapParameters = std::make_unique<ClapParameters>(*audioProcessor);
-    clapEditor = std::make_unique<ClapEditor>(*audioProcessor, host);
+    clapEditor = std::make_unique<ClapEditor>(*audioProcessor, host, *messageLoop);
     audioProcessor->addListener(this);
     return true;
 }

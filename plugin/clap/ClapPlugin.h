@@ -3,6 +3,7 @@
 #include "plugin/clap/ClapEditor.h"
 #include "plugin/clap/ClapExtensionsAbi.h"
 #include "plugin/clap/ClapMessageLoop.h"
+#include "plugin/clap/ClapMessageThread.h"
 #include "plugin/clap/ClapNoteInput.h"
 #include "plugin/clap/ClapOutputQueue.h"
 #include "plugin/clap/ClapParameters.h"
@@ -68,7 +69,6 @@ public:
 
     // clap.gui, clap.timer-support, clap.posix-fd-support
     ClapEditor* editor() noexcept { return clapEditor.get(); }
-    bool canShowEditor() const noexcept { return messageLoop != nullptr && messageLoop->isRunning(); }
     ClapMessageLoop* loop() noexcept { return messageLoop.get(); }
 
 private:

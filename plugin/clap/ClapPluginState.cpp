@@ -13,7 +13,10 @@ bool ClapPlugin::saveState(const clap_ostream_t& stream)
         return false;
 
     juce::MemoryBlock block;
-    audioProcessor->getStateInformation(block);
+    {
+        const JuceAccess access;
+        audioProcessor->getStateInformation(block);
+    }
 
     const auto* data = static_cast<const char*>(block.getData());
     uint64_t remaining = block.getSize();
@@ -52,6 +55,7 @@ bool ClapPlugin::loadState(const clap_istream_t& stream)
     bool accepted = true;
     {
         // The host restores the values itself; echoing each one back would record them.
+        const JuceAccess access;
         const ClapParameters::HostChangeScope fromHost;
         const auto size = static_cast<int>(block.getSize());
         if (auto* ours = dynamic_cast<corvane::CorvaneTesselProcessor*>(audioProcessor.get()))

@@ -138,30 +138,57 @@ TEST(ClapModule, EventLoopRunsOnTheHostsFileDescriptorsAndTimer)
     EXPECT_EQ(instance.host().timers.size(), 1u);
     for (auto [fd, flags] : instance.host().registeredFds)
         EXPECT_EQ(flags, CLAP_POSIX_FD_READ);
-
-    const auto* gui = extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
-    ASSERT_NE(gui, nullptr);
-    EXPECT_TRUE(gui->is_api_supported(instance.get(), CLAP_WINDOW_API_X11, false));
-    EXPECT_FALSE(gui->is_api_supported(instance.get(), CLAP_WINDOW_API_X11, true));
-    EXPECT_FALSE(gui->is_api_supported(instance.get(), "wayland", false));
-    const char* api = nullptr;
-    bool floating = true;
-    ASSERT_TRUE(gui->get_preferred_api(instance.get(), &api, &floating));
-    EXPECT_STREQ(api, CLAP_WINDOW_API_X11);
-    EXPECT_FALSE(floating);
 }
 
-TEST(ClapModule, WithoutAnEventLoopTheEditorIsNotOffered)
+// Hosts ask once, often from a scanner whose host object offers nothing, and keep the answer:
+// it must depend on the window API alone, whatever the host offers and whatever state it is in.
+TEST(ClapModule, EditorIsOfferedForEmbeddedX11ByEveryHostInEveryState)
 {
-    PluginInstance instance(loadedModule(), false);
-    const auto* gui = extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
-    ASSERT_NE(gui, nullptr);
-    EXPECT_FALSE(gui->is_api_supported(instance.get(), CLAP_WINDOW_API_X11, false));
-    EXPECT_FALSE(gui->create(instance.get(), CLAP_WINDOW_API_X11, false));
+    struct Ask
+    {
+        const char* api;
+        bool floating;
+        bool supported;
+    };
+    const Ask asks[] {
+        { CLAP_WINDOW_API_X11, false, true },
+        { CLAP_WINDOW_API_X11, true, false },
+        { "wayland", false, false },
+        { "win32", false, false },
+        { "cocoa", false, false },
+        { "", false, false },
+        { nullptr, false, false },
+        { nullptr, true, false },
+    };
 
-    // Sound and parameters do not need it.
-    ASSERT_TRUE(instance.activate(44100.0, 256));
-    EXPECT_EQ(instance.process(256, InputEvents()), CLAP_PROCESS_CONTINUE);
+    for (auto offers : { HostOffers::nothing, HostOffers::noLoop, HostOffers::timerOnly, HostOffers::fdsOnly,
+                         HostOffers::everything })
+    {
+        PluginInstance instance(loadedModule(), offers);
+        const auto* gui = extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
+        ASSERT_NE(gui, nullptr);
+
+        const auto answersAgree = [&](const char* state) {
+            SCOPED_TRACE(::testing::Message() << "host offers " << static_cast<int>(offers) << ", " << state);
+            for (const auto& ask : asks)
+                EXPECT_EQ(gui->is_api_supported(instance.get(), ask.api, ask.floating), ask.supported)
+                    << (ask.api != nullptr ? ask.api : "(null)") << (ask.floating ? " floating" : " embedded");
+            const char* api = nullptr;
+            bool floating = true;
+            ASSERT_TRUE(gui->get_preferred_api(instance.get(), &api, &floating));
+            EXPECT_STREQ(api, CLAP_WINDOW_API_X11);
+            EXPECT_FALSE(floating);
+            EXPECT_TRUE(gui->is_api_supported(instance.get(), api, floating)) << "the preferred API is supported";
+        };
+
+        answersAgree("after init");
+        ASSERT_TRUE(instance.activate(44100.0, 256));
+        answersAgree("active");
+        EXPECT_EQ(instance.process(256, InputEvents()), CLAP_PROCESS_CONTINUE);
+        answersAgree("processing");
+        instance.deactivate();
+        answersAgree("deactivated");
+    }
 }
 
 TEST(ClapModule, InstancesComeAndGoOneAfterAnotherAndSideBySide)

@@ -24,7 +24,7 @@ class ClapOutputEvents : public ::testing::Test
 {
 protected:
     // JUCE's message loop is this test's own: the instance needs none from its host.
-    PluginInstance instance { clap_entry, false };
+    PluginInstance instance { clap_entry, HostOffers::noLoop };
     juce::AudioProcessor& processor = *ClapPlugin::from(instance.get()).processor();
 
     juce::RangedAudioParameter& parameter(const char* id)

@@ -12,8 +12,8 @@ const clap_plugin_factory_t& factoryOf(const clap_plugin_entry_t& entry)
     return *factory;
 }
 
-PluginInstance::PluginInstance(const clap_plugin_entry_t& entry, bool offerEventLoop)
-    : testHost(std::make_unique<TestHost>(offerEventLoop))
+PluginInstance::PluginInstance(const clap_plugin_entry_t& entry, HostOffers offers)
+    : testHost(std::make_unique<TestHost>(offers))
 {
     const auto& factory = factoryOf(entry);
     plugin = factory.create_plugin(&factory, testHost->host(), pluginId);
@@ -26,8 +26,17 @@ PluginInstance::PluginInstance(const clap_plugin_entry_t& entry, bool offerEvent
 
 PluginInstance::~PluginInstance()
 {
+    destroy();
+}
+
+void PluginInstance::destroy()
+{
+    if (plugin == nullptr)
+        return;
     deactivate();
     plugin->destroy(plugin);
+    plugin = nullptr;
+    testHost->attach(nullptr);
 }
 
 bool PluginInstance::activate(double sampleRate, uint32_t maxFrames)

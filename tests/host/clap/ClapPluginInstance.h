@@ -18,13 +18,16 @@ const clap_plugin_factory_t& factoryOf(const clap_plugin_entry_t& entry);
 class PluginInstance
 {
 public:
-    explicit PluginInstance(const clap_plugin_entry_t& entry, bool offerEventLoop = true);
+    explicit PluginInstance(const clap_plugin_entry_t& entry, HostOffers offers = HostOffers::everything);
     ~PluginInstance();
     PluginInstance(const PluginInstance&) = delete;
     PluginInstance& operator=(const PluginInstance&) = delete;
 
     const clap_plugin_t* get() const { return plugin; }
     TestHost& host() { return *testHost; }
+
+    // Ends the plug-in as a host does; the host stays, to be inspected.
+    void destroy();
 
     bool activate(double sampleRate, uint32_t maxFrames);
     void deactivate();

@@ -153,7 +153,7 @@ const clap_host_posix_fd_support_t hostFds {
 };
 } // namespace
 
-TestHost::TestHost(bool offerEventLoop) : offersEventLoop(offerEventLoop)
+TestHost::TestHost(HostOffers hostOffers) : offers(hostOffers)
 {
     std::memset(&clapHost, 0, sizeof(clapHost));
     clapHost.clap_version = CLAP_VERSION;
@@ -180,14 +180,18 @@ const void* CORVANE_CLAP_ABI TestHost::getExtension(const clap_host_t* host, con
         [](const clap_host_t* h, clap_id timerId) { return self(h).timers.erase(timerId) == 1; },
     };
 
-    const auto& me = self(host);
+    const auto offers = self(host).offers;
+    if (offers == HostOffers::nothing)
+        return nullptr;
     if (std::strcmp(id, CLAP_EXT_PARAMS) == 0)
         return &hostParams;
     if (std::strcmp(id, CLAP_EXT_GUI) == 0)
         return &hostGui;
-    if (me.offersEventLoop && std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)
+    if ((offers == HostOffers::everything || offers == HostOffers::fdsOnly)
+        && std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)
         return &hostFds;
-    if (me.offersEventLoop && std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
+    if ((offers == HostOffers::everything || offers == HostOffers::timerOnly)
+        && std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
         return &timerSupport;
     return nullptr;
 }

@@ -59,11 +59,22 @@ private:
     clap_output_events_t events;
 };
 
+// What a host offers the plug-in. Hosts differ most in how they let a plug-in's own event
+// loop run on their main thread, and a scanner's host object offers nothing at all.
+enum class HostOffers
+{
+    everything, // parameters, gui, timer-support and posix-fd-support
+    timerOnly,
+    fdsOnly,
+    noLoop, // parameters and gui, but neither timers nor file descriptors
+    nothing,
+};
+
 // The host side of one plug-in instance.
 class TestHost
 {
 public:
-    explicit TestHost(bool offerEventLoop = true);
+    explicit TestHost(HostOffers offers = HostOffers::everything);
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;
 
@@ -88,7 +99,7 @@ private:
     static TestHost& self(const clap_host_t* host) { return *static_cast<TestHost*>(host->host_data); }
 
     clap_host_t clapHost;
-    bool offersEventLoop;
+    HostOffers offers;
     const clap_plugin_t* instance = nullptr;
     clap_id nextTimer = 1;
 };
