@@ -1,62 +1,11 @@
+#include "tests/host/clap/ClapHostWindow.h"
 #include "tests/host/clap/ClapModule.h"
 #include "tests/host/clap/ClapPluginInstance.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 using namespace corvane::clap;
 using namespace corvane::clap::testing;
-
-namespace
-{
-// A host window on the test's X display (Xvfb under CTest) to embed the editor in.
-class HostWindow
-{
-public:
-    HostWindow() : display(XOpenDisplay(nullptr))
-    {
-        if (display == nullptr)
-            return;
-        // Like every toolkit a host is built on, keep X protocol errors from ending the
-        // process: a bare virtual display lacks the window manager atoms JUCE asks about.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 2000, 1400, 0, 0, 0);
-        XMapWindow(display, window);
-        XSync(display, False);
-    }
-
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow(display, window);
-        XCloseDisplay(display);
-    }
-
-    std::vector<Window> children()
-    {
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned int count = 0;
-        XSync(display, False);
-        XQueryTree(display, window, &root, &parent, &list, &count);
-        std::vector<Window> result(list, list + count);
-        if (list != nullptr)
-            XFree(list);
-        return result;
-    }
-
-    std::pair<unsigned, unsigned> size(Window child)
-    {
-        XWindowAttributes attributes {};
-        XGetWindowAttributes(display, child, &attributes);
-        return { static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height) };
-    }
-
-    Display* display;
-    Window window = 0;
-};
-} // namespace
 
 TEST(ClapGui, EditorEmbedsInTheHostWindowScalesAndGoesAway)
 {
