@@ -1,7 +1,7 @@
 #include "processor/CorvaneTesselProcessor.h"
 
 #include "processor/ParameterLayout.h"
-#include "processor/engine/ParameterSnapshot.h"
+#include "processor/ParameterSnapshot.h"
 #include "processor/engine/SynthEngine.h"
 
 namespace corvane

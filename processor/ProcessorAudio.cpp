@@ -1,7 +1,7 @@
 #include "processor/CorvaneTesselProcessor.h"
 
+#include "processor/ParameterSnapshot.h"
 #include "processor/engine/BlockProcessing.h"
-#include "processor/engine/ParameterSnapshot.h"
 #include "processor/engine/SynthEngine.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/engine/ParameterSnapshot.h"
+#include "processor/ParameterSnapshot.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
 #include "processor/engine/VoiceLanes.h"

@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "processor/engine/ParameterSnapshot.h"
+#include "processor/ParameterSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "processor/engine/ParameterSnapshot.h"
+#include "processor/ParameterSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
