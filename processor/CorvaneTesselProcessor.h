@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/PresetLibrary.h"
+#include "processor/ParameterSnapshot.h"
 #include "processor/PresetKeySlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -62,6 +63,9 @@ public:
     std::unique_ptr<SynthEngine> engine;
 
 private:
+    // The parameters' value cells, looked up when the engine is built, for the audio thread.
+    ParameterSources parameterSources;
+
     void forEachParameterId(const std::function<void(const juce::String&)>& action);
     void notifyPresetState();
 

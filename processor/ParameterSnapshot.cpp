@@ -1,5 +1,7 @@
 #include "processor/ParameterSnapshot.h"
 
+#include "processor/engine/SynthParams.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "processor/ParameterIds.h"
-#include "processor/engine/SynthParams.h"
 
 #include <array>
 #include <atomic>
@@ -13,6 +12,8 @@ class AudioProcessorValueTreeState;
 
 namespace corvane
 {
+struct SynthParams;
+
 // The 56 parameters' value cells, looked up by ID once. The tree keeps each cell for its whole
 // life, so the table stays valid as long as the tree does.
 struct ParameterSources

@@ -21,8 +21,8 @@ void CorvaneTesselProcessor::prepareToPlay(double sampleRate, int)
     // The new engine starts settled on the parameter defaults; the smoothers then glide from
     // there to the current settings over their first milliseconds.
     engine = createEngine(sampleRate);
-    engine->parameterSources = resolveParameterSources(parameters);
-    readParameterSnapshot(engine->parameterSources, engine->params);
+    parameterSources = resolveParameterSources(parameters);
+    readParameterSnapshot(parameterSources, engine->params);
     setSmootherTargets(*engine, engine->params);
 }
 
@@ -35,7 +35,7 @@ void CorvaneTesselProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce
     buffer.clear();
     if (engine == nullptr || buffer.getNumChannels() < 2)
         return;
-    readParameterSnapshot(engine->parameterSources, engine->params);
+    readParameterSnapshot(parameterSources, engine->params);
     setSmootherTargets(*engine, engine->params);
     processEngineBlock(*engine, buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples(), midi);
 }

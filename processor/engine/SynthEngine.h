@@ -1,6 +1,5 @@
 #pragma once
 
-#include "processor/ParameterSnapshot.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
 #include "processor/engine/VoiceLanes.h"
@@ -119,7 +118,6 @@ struct SynthEngine
 {
     float sampleRate = 0.0f;
     float oversampledRate = 0.0f;
-    ParameterSources parameterSources; // filled by the processor that owns the engine
     SynthParams params;
     SynthVoice voices[numVoices];
     uint64_t noteOnCounter = 0;
