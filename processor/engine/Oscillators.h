@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/engine/SimdLanes.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
 
@@ -33,29 +34,6 @@ inline float polyBlep(float t, float dt)
     const float rising = 2.0f * x - x * x - 1.0f;
     const float falling = x * x + 2.0f * x + 1.0f;
     return t < dt ? rising : (t > 1.0f - dt ? falling : 0.0f);
-}
-
-// Four floats side by side in a 128-bit register; + - * / act lane by lane with the rounding of
-// the scalar operations.
-using FloatLanes = float __attribute__((vector_size(16)));
-using MaskLanes = int32_t __attribute__((vector_size(16)));
-
-inline FloatLanes splatLanes(float x)
-{
-    return FloatLanes { x, x, x, x };
-}
-
-inline FloatLanes absLanes(FloatLanes x)
-{
-    const MaskLanes magnitude { 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF };
-    return reinterpret_cast<FloatLanes>(reinterpret_cast<MaskLanes>(x) & magnitude);
-}
-
-inline FloatLanes loadLanes(const float* p)
-{
-    FloatLanes v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
 }
 
 // parabolicSine, lane by lane.
@@ -97,19 +75,6 @@ inline FloatLanes waveLanes(FloatLanes t, float dtScalar, float pulseWidth)
     else
         return FloatLanes { std::sin(twoPi * t[0]), std::sin(twoPi * t[1]), std::sin(twoPi * t[2]),
                             std::sin(twoPi * t[3]) };
-}
-
-// Transposes four registers: rows[r][c] becomes rows[c][r].
-inline void transposeLanes(FloatLanes (&rows)[4])
-{
-    const FloatLanes a = __builtin_shufflevector(rows[0], rows[1], 0, 4, 1, 5);
-    const FloatLanes b = __builtin_shufflevector(rows[2], rows[3], 0, 4, 1, 5);
-    const FloatLanes c = __builtin_shufflevector(rows[0], rows[1], 2, 6, 3, 7);
-    const FloatLanes d = __builtin_shufflevector(rows[2], rows[3], 2, 6, 3, 7);
-    rows[0] = __builtin_shufflevector(a, b, 0, 1, 4, 5);
-    rows[1] = __builtin_shufflevector(a, b, 2, 3, 6, 7);
-    rows[2] = __builtin_shufflevector(c, d, 0, 1, 4, 5);
-    rows[3] = __builtin_shufflevector(c, d, 2, 3, 6, 7);
 }
 
 // Four consecutive samples (the first `length` of them count) of the first `Copies` copies of a

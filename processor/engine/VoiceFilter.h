@@ -1,8 +1,7 @@
 #pragma once
 
+#include "processor/engine/SimdLanes.h"
 #include "processor/engine/Voice.h"
-
-#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +38,7 @@ inline float saturate(float u)
 
 // saturate in each of four lanes. max(lo, u) then min(hi, ·) is std::clamp's choice of operand,
 // NaN included.
-inline __m128 saturate(__m128 u)
+inline sse::Lanes saturate(sse::Lanes u)
 {
     return saturateClamped(_mm_min_ps(_mm_set1_ps(3.0f), _mm_max_ps(_mm_set1_ps(-3.0f), u)));
 }

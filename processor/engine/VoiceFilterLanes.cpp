@@ -1,3 +1,4 @@
+#include "processor/engine/SimdLanes.h"
 #include "processor/engine/VoiceFilter.h"
 #include "processor/engine/VoiceLanes.h"
 
@@ -11,17 +12,9 @@ namespace corvane
 {
 namespace
 {
-using Lanes = __m128;
-
-inline Lanes splat(float x)
-{
-    return _mm_set1_ps(x);
-}
-
-inline Lanes load(const float* p)
-{
-    return _mm_load_ps(p);
-}
+using sse::Lanes;
+using sse::load;
+using sse::splat;
 
 struct LadderLanes
 {
