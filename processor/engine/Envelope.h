@@ -1,10 +1,31 @@
 #pragma once
 
 #include "processor/engine/SynthParams.h"
-#include "processor/engine/Voice.h"
+
+#include <cstdint>
 
 namespace corvane
 {
+enum EnvelopeStage : int32_t
+{
+    stageIdle,
+    stageAttack,
+    stageDecay,
+    stageSustain,
+    stageRelease
+};
+
+// Only stage and level carry state; the rest is rebuilt from the parameters every sub-block.
+struct Envelope
+{
+    int32_t stage = stageIdle;
+    float level = 0.0f;
+    float attackCoefficient = 0.0f, attackOffset = 0.0f;
+    float decayCoefficient = 0.0f, decayOffset = 0.0f;
+    float releaseCoefficient = 0.0f, releaseOffset = 0.0f;
+    float sustain = 1.0f;
+};
+
 // Coefficients and sustain of one envelope from its parameters at the oversampled rate.
 void prepareEnvelope(Envelope& env, const EnvParams& params, float rate);
 

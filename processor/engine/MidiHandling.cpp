@@ -1,5 +1,8 @@
 #include "processor/engine/MidiHandling.h"
 
+#include "processor/engine/Oscillators.h"
+#include "processor/engine/Random.h"
+
 #include <algorithm>
 
 namespace corvane

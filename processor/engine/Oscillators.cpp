@@ -1,5 +1,7 @@
 #include "processor/engine/Oscillators.h"
 
+#include "processor/engine/Random.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>

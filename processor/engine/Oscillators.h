@@ -2,13 +2,28 @@
 
 #include "processor/engine/SimdLanes.h"
 #include "processor/engine/SynthParams.h"
-#include "processor/engine/Voice.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace corvane
 {
+inline constexpr int maxUnison = 8;
+
+// cos(pi/4) * sqrt(2) in single precision: a centred copy at unity power.
+inline constexpr float centreGain = 0.99999994f;
+
+// The unison copies sit side by side in arrays so the per-sample loop over them vectorises.
+struct UnisonOscillator
+{
+    float phase[maxUnison] {};
+    float ratio[maxUnison] { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+    float increment[maxUnison] {};
+    float gainLeft[maxUnison] { centreGain };
+    float gainRight[maxUnison] { centreGain };
+    int32_t count = 1;
+};
+
 enum OscillatorWave : int32_t
 {
     waveSaw,
@@ -136,4 +151,6 @@ StereoSample oscillatorSample(UnisonOscillator& unison, int32_t wave, float puls
 
 // Count, ratios and pan gains of the copies for the oscillator's unison, detune and spread.
 void setUnisonTable(UnisonOscillator& unison, const OscParams& osc);
+// Start phases of one oscillator's copies for a note that starts on an idle voice.
+void initUnisonPhases(float (&phases)[maxUnison], uint32_t& randomState, int32_t unison);
 } // namespace corvane

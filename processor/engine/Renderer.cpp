@@ -2,6 +2,7 @@
 
 #include "processor/engine/Decimator.h"
 #include "processor/engine/Effects.h"
+#include "processor/engine/Random.h"
 
 #include <algorithm>
 #include <iterator>

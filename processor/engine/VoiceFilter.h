@@ -1,7 +1,6 @@
 #pragma once
 
 #include "processor/engine/SimdLanes.h"
-#include "processor/engine/Voice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,12 @@
 
 namespace corvane
 {
+struct FilterState
+{
+    float ic1 = 0.0f, ic2 = 0.0f;                     // state-variable integrators
+    float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f; // ladder stages
+};
+
 enum FilterType : int32_t
 {
     filterLadder,

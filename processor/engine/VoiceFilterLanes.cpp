@@ -1,6 +1,7 @@
+#include "processor/engine/VoiceFilterLanes.h"
+
 #include "processor/engine/SimdLanes.h"
 #include "processor/engine/VoiceFilter.h"
-#include "processor/engine/VoiceLanes.h"
 
 #include <xmmintrin.h>
 

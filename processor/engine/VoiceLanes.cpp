@@ -1,5 +1,8 @@
 #include "processor/engine/VoiceLanes.h"
 
+#include "processor/engine/VoiceFilterLanes.h"
+#include "processor/engine/VoiceSources.h"
+
 #include <algorithm>
 
 namespace corvane

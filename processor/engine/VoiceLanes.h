@@ -35,20 +35,18 @@ struct VoiceLaneGroup
     FilterState filterLeft[voiceLanes], filterRight[voiceLanes];
 };
 
+// Renders `count` oversampled samples of an active voice and adds them into outLeft/outRight;
+// ends the voice when its amplifier release has finished.
+void renderVoice(SynthVoice& voice, const SynthParams& params, const ControlBuffers& controls, float rate,
+                 float* outLeft, float* outRight, int count);
+
 // renderVoice for each of `numVoices` voices in turn, with the same result, sample for sample, as
 // calling it for them in that order; `lanes` is scratch for up to `numGroups` groups of four
-// voices at a time.
+// voices at a time. It runs in three phases: each voice's sources into its lane of a group
+// (VoiceSources.h), the groups' filters lane-wide (VoiceFilterLanes.h), then the sum into the mix.
 void renderVoices(SynthVoice* const* voices, int numVoices, const SynthParams& params, const ControlBuffers& controls,
                   float rate, float* outLeft, float* outRight, int count, VoiceLaneGroup* lanes, int numGroups);
 
-// The three phases of rendering voices, for the renderers above. Phase one: a voice's sources,
-// envelopes and filter coefficients into lane `lane` of a group (count 1..64), or zeros into a
-// lane no voice uses. Phase two: the filters of the groups' voices, each group's four lanes side
-// by side, with the results scaled into each voice's contribution. The third phase, the sum into
-// the mix, is the caller's.
-void renderVoiceSources(SynthVoice& voice, const SynthParams& params, const ControlBuffers& controls, float rate,
-                        int count, VoiceLaneGroup& group, int lane);
+// Zeros into lane `lane` of a group for `count` samples, as for a lane no voice uses.
 void clearVoiceLane(VoiceLaneGroup& group, int lane, int count);
-void filterVoiceGroups(VoiceLaneGroup* groups, int numGroups, int32_t filterType, const ControlBuffers& controls,
-                       int count);
 } // namespace corvane

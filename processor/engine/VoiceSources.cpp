@@ -1,9 +1,10 @@
-#include "processor/engine/Voice.h"
+#include "processor/engine/VoiceSources.h"
 
 #include "processor/engine/Envelope.h"
 #include "processor/engine/Oscillators.h"
+#include "processor/engine/Random.h"
+#include "processor/engine/SimdLanes.h"
 #include "processor/engine/VoiceFilter.h"
-#include "processor/engine/VoiceLanes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "processor/engine/Effects.h"
+#include "processor/engine/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "processor/engine/Random.h"
 #include "processor/engine/VoiceFilter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "processor/engine/Random.h"
 #include "processor/engine/Renderer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "processor/engine/Oscillators.h"
+#include "processor/engine/Random.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
+#include "processor/engine/VoiceLanes.h"
 #include "tests/support/SignalMeasures.h"
 
 #include <cmath>
