@@ -3,6 +3,7 @@
 #include "processor/engine/Decimator.h"
 #include "processor/engine/Effects.h"
 #include "processor/engine/Random.h"
+#include "processor/engine/VoiceRenderer.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,7 +4,7 @@
 #include "processor/engine/Random.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
-#include "processor/engine/VoiceLanes.h"
+#include "processor/engine/VoiceRenderer.h"
 #include "tests/support/SignalMeasures.h"
 
 #include <cmath>
