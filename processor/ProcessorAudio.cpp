@@ -2,6 +2,7 @@
 
 #include "processor/ParameterSnapshot.h"
 #include "processor/engine/BlockProcessing.h"
+#include "processor/engine/EngineLifecycle.h"
 #include "processor/engine/SynthEngine.h"
 
 #include <cmath>

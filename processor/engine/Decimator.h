@@ -1,9 +1,19 @@
 #pragma once
 
-#include "processor/engine/SynthEngine.h"
+#include <cstdint>
 
 namespace corvane
 {
+inline constexpr int decimatorTaps = 63;
+
+// The history holds every sample twice (at p and p + 63) so the FIR window never wraps.
+struct Decimator
+{
+    float taps[decimatorTaps] {};
+    float history[2 * decimatorTaps] {};
+    int32_t position = 0;
+};
+
 // A 63-tap Kaiser-windowed (beta 8) half-band low-pass for the 2:1 decimation, normalised to a
 // DC gain of 1.
 void designHalfbandFir(float (&taps)[decimatorTaps]);

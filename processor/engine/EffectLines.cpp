@@ -1,4 +1,4 @@
-#include "processor/engine/Effects.h"
+#include "processor/engine/EffectLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,45 +37,43 @@ void clearLine(DelayLine& line)
 }
 } // namespace
 
-void buildEffects(SynthEngine& engine)
+void buildEffects(Chorus& chorus, PingPongDelay& delay, Reverb& reverb, float sampleRate)
 {
-    const float sr = engine.sampleRate;
-    engine.chorus.sampleRate = sr;
-    engine.chorus.left = makeLine(lineSize(truncated(0.05f * sr)));
-    engine.chorus.right = makeLine(lineSize(truncated(0.05f * sr)));
-    engine.delay.left = makeLine(lineSize(truncated(2.1f * sr)));
-    engine.delay.right = makeLine(lineSize(truncated(2.1f * sr)));
+    chorus.sampleRate = sampleRate;
+    chorus.left = makeLine(lineSize(truncated(0.05f * sampleRate)));
+    chorus.right = makeLine(lineSize(truncated(0.05f * sampleRate)));
+    delay.left = makeLine(lineSize(truncated(2.1f * sampleRate)));
+    delay.right = makeLine(lineSize(truncated(2.1f * sampleRate)));
 
-    Reverb& reverb = engine.reverb;
-    reverb.sampleRate = sr;
+    reverb.sampleRate = sampleRate;
     for (int k = 0; k < numAllpasses; ++k)
     {
-        const int64_t d = truncated(allpassMs[k] * sr * 0.001f);
+        const int64_t d = truncated(allpassMs[k] * sampleRate * 0.001f);
         reverb.allpasses[k].line = makeLine(lineSize(d + 2));
         reverb.allpasses[k].delay = d;
     }
     reverb.combs.reserve(numCombs);
     for (int j = 0; j < numCombs; ++j)
-        reverb.combs.push_back(makeLine(lineSize(truncated(2.0f * combMs[j] * (0.001f * sr)) + 8)));
+        reverb.combs.push_back(makeLine(lineSize(truncated(2.0f * combMs[j] * (0.001f * sampleRate)) + 8)));
 
-    // A one-pole low-pass at 5 kHz: 1 - exp(-2 pi 5000 / sr).
-    engine.delay.lowpassCoefficient = 1.0f - std::exp(-31415.928f / sr);
+    // A one-pole low-pass at 5 kHz: 1 - exp(-2 pi 5000 / sampleRate).
+    delay.lowpassCoefficient = 1.0f - std::exp(-31415.928f / sampleRate);
     tuneReverb(reverb, 1.0f, 2.0f, 0.5f);
 }
 
-void clearEffects(SynthEngine& engine)
+void clearEffects(Chorus& chorus, PingPongDelay& delay, Reverb& reverb)
 {
-    clearLine(engine.chorus.left);
-    clearLine(engine.chorus.right);
-    clearLine(engine.delay.left);
-    clearLine(engine.delay.right);
-    engine.delay.lowpassLeft = 0.0f;
-    engine.delay.lowpassRight = 0.0f;
-    for (DelayLine& comb : engine.reverb.combs)
+    clearLine(chorus.left);
+    clearLine(chorus.right);
+    clearLine(delay.left);
+    clearLine(delay.right);
+    delay.lowpassLeft = 0.0f;
+    delay.lowpassRight = 0.0f;
+    for (DelayLine& comb : reverb.combs)
         clearLine(comb);
-    for (AllpassLine& allpass : engine.reverb.allpasses)
+    for (AllpassLine& allpass : reverb.allpasses)
         clearLine(allpass.line);
-    std::fill(std::begin(engine.reverb.dampingStates), std::end(engine.reverb.dampingStates), 0.0f);
+    std::fill(std::begin(reverb.dampingStates), std::end(reverb.dampingStates), 0.0f);
 }
 
 void tuneReverb(Reverb& reverb, float size, float decay, float damping)

@@ -1,5 +1,6 @@
 #include "processor/engine/Effects.h"
 
+#include "processor/engine/SynthEngine.h"
 #include "processor/engine/VoiceFilter.h"
 
 #include <algorithm>

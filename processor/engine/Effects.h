@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/engine/EffectLines.h"
 #include "processor/engine/SynthEngine.h"
 
 #include <algorithm>
@@ -8,9 +9,6 @@
 
 namespace corvane
 {
-// Comb lengths, gains (60 dB of loss in `decay` seconds) and the damping low-pass coefficient.
-void tuneReverb(Reverb& reverb, float size, float decay, float damping);
-
 // Keeps t inside what cubicRead can reach on this line: 2 .. N - 3.
 inline float limitToLine(const DelayLine& line, float t)
 {
@@ -50,9 +48,4 @@ float softClip(float x);
 // Chorus, ping-pong delay, reverb, master gain and clipper over n host-rate samples, in place.
 void applyEffects(SynthEngine& engine, float* left, float* right, int n);
 
-// Allocates the effect lines for the engine's sample rate and tunes the reverb.
-void buildEffects(SynthEngine& engine);
-
-// Zeroes line contents and filter states; write positions and the chorus phase stay.
-void clearEffects(SynthEngine& engine);
 } // namespace corvane

@@ -1,6 +1,7 @@
+#include "processor/engine/EngineLifecycle.h"
+
 #include "processor/engine/Decimator.h"
-#include "processor/engine/Effects.h"
-#include "processor/engine/SynthEngine.h"
+#include "processor/engine/EffectLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,7 @@ std::unique_ptr<SynthEngine> createEngine(double sampleRate)
 
     designHalfbandFir(engine->decimatorLeft.taps);
     designHalfbandFir(engine->decimatorRight.taps);
-    buildEffects(*engine);
+    buildEffects(engine->chorus, engine->delay, engine->reverb, engine->sampleRate);
 
     for (Smoother& s : engine->controlSmoothers)
         s.coefficient = smootherCoefficient(controlSmoothingSeconds, engine->oversampledRate);
@@ -105,7 +106,7 @@ void resetEngine(SynthEngine& engine)
     engine.lastNoteValid = false;
     clearDecimator(engine.decimatorLeft);
     clearDecimator(engine.decimatorRight);
-    clearEffects(engine);
+    clearEffects(engine.chorus, engine.delay, engine.reverb);
     for (Smoother& s : engine.controlSmoothers)
         s.current = s.target;
     for (Smoother& s : engine.effectSmoothers)

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "processor/ParameterSnapshot.h"
+#include "processor/engine/EngineLifecycle.h"
 
 #include <gtest/gtest.h>
 

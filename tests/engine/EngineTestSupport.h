@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/CorvaneTesselProcessor.h"
+#include "processor/engine/EngineLifecycle.h"
 #include "processor/engine/MidiHandling.h"
 #include "processor/engine/SynthEngine.h"
 #include "tests/support/SignalMeasures.h"
