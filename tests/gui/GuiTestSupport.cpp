@@ -98,6 +98,7 @@ RepaintCounter& countRepaints(juce::Component& c)
     auto& ref = *counter;
     c.setVisible(true);
     c.setCachedComponentImage(counter.release());
+    ref.count = 0; // installing the counter asked for a repaint of its own
     return ref;
 }
 
@@ -171,20 +172,20 @@ juce::Colour gradientAt(juce::Colour top, juce::Colour bottom, float spanTop, fl
 
 namespace
 {
-juce::File pictureFolder()
+juce::File pictureFolder(const char* name)
 {
     const char* buildDir = std::getenv("CORVANE_BUILD_DIR");
     const auto base = buildDir != nullptr ? juce::File(juce::String::fromUTF8(buildDir))
                                           : juce::File::getCurrentWorkingDirectory();
-    auto folder = base.getChildFile("widget-pictures");
+    auto folder = base.getChildFile(name);
     folder.createDirectory();
     return folder;
 }
 } // namespace
 
-void savePicture(const juce::Image& image, const juce::String& name)
+void savePicture(const juce::Image& image, const juce::String& name, const char* folder)
 {
-    const auto file = pictureFolder().getChildFile(name + ".png");
+    const auto file = pictureFolder(folder).getChildFile(name + ".png");
     file.deleteFile();
     juce::FileOutputStream out(file);
     ASSERT_TRUE(out.openedOk()) << file.getFullPathName();

@@ -124,6 +124,6 @@ int closestDistance(const juce::Image& image, juce::Rectangle<int> area, juce::C
 // A colour of the vertical gradient top..bottom sampled at the centre of pixel row y of a span.
 juce::Colour gradientAt(juce::Colour top, juce::Colour bottom, float spanTop, float spanBottom, int y);
 
-// Writes the image as <build folder>/widget-pictures/<name>.png for a reviewer to open.
-void savePicture(const juce::Image& image, const juce::String& name);
+// Writes the image as <build folder>/<folder>/<name>.png for a reviewer to open.
+void savePicture(const juce::Image& image, const juce::String& name, const char* folder = "widget-pictures");
 } // namespace corvane::gui::testing
