@@ -1,5 +1,5 @@
-#include "bench/levels/PresetRender.h"
 #include "presets/PresetLibrary.h"
+#include "tests/support/PresetRender.h"
 
 #include <juce_events/juce_events.h>
 

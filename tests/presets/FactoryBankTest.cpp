@@ -1,4 +1,4 @@
-#include "bench/levels/PresetRender.h"
+#include "tests/support/PresetRender.h"
 #include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>

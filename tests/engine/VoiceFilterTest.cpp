@@ -1,5 +1,5 @@
-#include "processor/engine/Random.h"
 #include "processor/engine/VoiceFilter.h"
+#include "processor/engine/Random.h"
 
 #include <gtest/gtest.h>
 
