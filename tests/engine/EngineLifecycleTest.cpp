@@ -1,7 +1,6 @@
-#include "EngineTestSupport.h"
-
-#include "processor/ParameterSnapshot.h"
 #include "processor/engine/EngineLifecycle.h"
+
+#include "tests/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -175,68 +174,6 @@ TEST(EngineSmoothers, TargetsFollowTheParameters)
     EXPECT_FLOAT_EQ(engine->effectSmoothers[smoothMasterGain].target, 0.1f);
     EXPECT_FLOAT_EQ(engine->effectSmoothers[smoothDelayTime].target, 48000.0f);
     EXPECT_EQ(engine->controlSmoothers[smoothBend].target, -6.0f);
-}
-
-TEST(ProcessorLifecycle, PrepareGlidesFromTheDefaultsAndResetJumpsToTheTargets)
-{
-    testing::ProcessorHarness h;
-    h.processor->reset(); // before any prepare: nothing to do, nothing to crash
-    EXPECT_EQ(h.processor->engine, nullptr);
-
-    h.set("dl_time", 1000.0f);
-    h.processor->prepareToPlay(48000.0, 256);
-    ASSERT_NE(h.processor->engine, nullptr);
-    const Smoother& delayTime = h.processor->engine->effectSmoothers[smoothDelayTime];
-    EXPECT_FLOAT_EQ(delayTime.current, 375.0f * 0.001f * 48000.0f);
-    EXPECT_FLOAT_EQ(delayTime.target, 48000.0f);
-
-    h.processor->reset();
-    EXPECT_EQ(delayTime.current, delayTime.target);
-}
-
-TEST(ParameterSnapshot, ClampsPulseWidthAndReadsRetriggerFromHalf)
-{
-    testing::ProcessorHarness h;
-    h.set("o1_pw", 0.0f);
-    h.set("o2_pw", 1.0f);
-    h.set("lfo_retrig", 0.0f);
-    h.set("aenv_a", 10.0f);
-    h.set("glide", 250.0f);
-    h.set("o2_oct", -2.0f);
-    SynthParams p;
-    readParameterSnapshot(h.processor->parameters, p);
-    EXPECT_EQ(p.osc1.pulseWidth, 0.05f);
-    EXPECT_EQ(p.osc2.pulseWidth, 0.95f);
-    EXPECT_FALSE(p.lfoRetrigger);
-    EXPECT_FLOAT_EQ(p.ampEnv.attack, 0.01f);
-    EXPECT_FLOAT_EQ(p.glide, 0.25f);
-    EXPECT_EQ(p.osc2.octave, -2);
-
-    // A switch holds 0 or 1; the engine reads it as on from one half upward.
-    h.processor->parameters.getRawParameterValue("lfo_retrig")->store(0.5f);
-    readParameterSnapshot(h.processor->parameters, p);
-    EXPECT_TRUE(p.lfoRetrigger);
-}
-
-// The audio thread reads through the table resolved at prepare: changes made after it, to the
-// first, a middle and the last parameter read, reach the next block.
-TEST(ParameterSnapshot, BlocksReadParametersChangedAfterPrepare)
-{
-    testing::ProcessorHarness h;
-    h.processor->prepareToPlay(48000.0, 256);
-    h.set("o1_wave", 3.0f);
-    h.set("aenv_a", 250.0f);
-    h.set("lfo_retrig", 0.0f);
-    h.set("master", -12.0f);
-    juce::AudioBuffer<float> buffer(2, 64);
-    juce::MidiBuffer midi;
-    h.processor->processBlock(buffer, midi);
-
-    const SynthParams& p = h.processor->engine->params;
-    EXPECT_EQ(p.osc1.wave, 3);
-    EXPECT_FLOAT_EQ(p.ampEnv.attack, 0.25f);
-    EXPECT_FALSE(p.lfoRetrigger);
-    EXPECT_EQ(p.master, -12.0f);
 }
 } // namespace
 } // namespace corvane

@@ -1,4 +1,6 @@
-#include "tests/engine/EngineTestSupport.h"
+#include "processor/engine/SynthEngine.h"
+#include "tests/processor/ProcessorTestSupport.h"
+#include "tests/support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,23 @@ int activeVoices(const CorvaneTesselProcessor& p)
     for (const SynthVoice& v : p.engine->voices)
         n += v.active ? 1 : 0;
     return n;
+}
+
+TEST(ProcessorLifecycle, PrepareGlidesFromTheDefaultsAndResetJumpsToTheTargets)
+{
+    testing::ProcessorHarness h;
+    h.processor->reset(); // before any prepare: nothing to do, nothing to crash
+    EXPECT_EQ(h.processor->engine, nullptr);
+
+    h.set("dl_time", 1000.0f);
+    h.processor->prepareToPlay(48000.0, 256);
+    ASSERT_NE(h.processor->engine, nullptr);
+    const Smoother& delayTime = h.processor->engine->effectSmoothers[smoothDelayTime];
+    EXPECT_FLOAT_EQ(delayTime.current, 375.0f * 0.001f * 48000.0f);
+    EXPECT_FLOAT_EQ(delayTime.target, 48000.0f);
+
+    h.processor->reset();
+    EXPECT_EQ(delayTime.current, delayTime.target);
 }
 
 TEST(ProcessorAudio, HeldA4SineSoundsAt440Hz)
