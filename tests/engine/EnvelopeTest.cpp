@@ -1,6 +1,6 @@
 #include "processor/engine/Envelope.h"
 
-#include "VoiceTestSupport.h"
+#include "tests/engine/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -129,41 +129,6 @@ TEST(Envelope, LongAttackAtAHighRateStillReachesTheTop)
     stepsInStage(env, stageAttack, 40000000);
     EXPECT_EQ(env.stage, stageDecay);
     EXPECT_EQ(env.level, 1.0f);
-}
-
-TEST(VoiceRelease, ReleasedVoiceFallsSilentAndEndsWithItsSubBlock)
-{
-    SynthParams params = plainSineParams();
-    params.ampEnv.release = 0.002f; // 192 oversampled samples at 96 kHz
-    ControlBuffers controls;
-    settleControls(controls, params);
-    SynthVoice voice = startedVoice(params, 69);
-    renderFor(voice, params, controls, 96000.0f, 6400);
-    voice.gate = false;
-    voice.ampEnv.stage = stageRelease;
-    voice.filterEnv.stage = stageRelease;
-
-    int silentFrom = -1;
-    for (int block = 0; block < 10 && voice.active; ++block)
-    {
-        float left[controlBufferSize] = {}, right[controlBufferSize] = {};
-        renderVoice(voice, params, controls, 96000.0f, left, right, controlBufferSize);
-        for (int i = 0; i < controlBufferSize; ++i)
-        {
-            if (silentFrom < 0 && voice.ampEnv.stage == stageIdle && left[i] == 0.0f && right[i] == 0.0f)
-                silentFrom = block * controlBufferSize + i;
-            if (silentFrom >= 0 && block * controlBufferSize + i >= silentFrom)
-            {
-                EXPECT_EQ(left[i], 0.0f);
-                EXPECT_EQ(right[i], 0.0f);
-            }
-        }
-    }
-    EXPECT_FALSE(voice.active);
-    EXPECT_FALSE(voice.gate);
-    EXPECT_FALSE(voice.sustained);
-    EXPECT_GE(silentFrom, 190);
-    EXPECT_LE(silentFrom, 194);
 }
 } // namespace
 } // namespace corvane

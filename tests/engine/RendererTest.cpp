@@ -1,7 +1,7 @@
-#include "EngineTestSupport.h"
+#include "processor/engine/Renderer.h"
 
 #include "processor/engine/Random.h"
-#include "processor/engine/Renderer.h"
+#include "tests/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
