@@ -21,7 +21,7 @@ const clap_plugin_descriptor_t descriptor {
     "",
     "",
     "",
-    "0.2.14",
+    JucePlugin_VersionString, // the project version, as the VST3 reports it
     "Polyphonic virtual-analog synthesizer",
     features,
 };
