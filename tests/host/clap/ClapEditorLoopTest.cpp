@@ -57,25 +57,44 @@ void PrintTo(const ProcessResources& resources, std::ostream* out)
     *out << resources.fds << " fds, " << resources.threads << " threads";
 }
 
-// The editor of one instance, opened in a host window in the order CLAP gives hosts: create,
-// scale, ask for the size, embed, show.
+// The orders in which hosts make and embed an editor.
+enum class OpenOrder
+{
+    sizeFirst,   // CLAP's documented order: create, set_scale, can_resize, get_size, set_parent, show
+    parentFirst, // embed at once, then ask: create, set_parent, can_resize, get_resize_hints, get_size, show
+};
+
+// The editor of one instance, opened in a host window as a host does.
 class OpenEditor
 {
 public:
-    OpenEditor(PluginInstance& plugin, HostWindow& hostWindow, double scale = 1.0)
+    OpenEditor(PluginInstance& plugin, HostWindow& hostWindow, OpenOrder order = OpenOrder::sizeFirst,
+               double scale = 1.0)
         : instance(plugin), window(hostWindow), gui(*extension<clap_plugin_gui_t>(plugin.get(), CLAP_EXT_GUI))
     {
+        if (!gui.is_api_supported(instance.get(), CLAP_WINDOW_API_X11, false))
+            return;
         created = gui.create(instance.get(), CLAP_WINDOW_API_X11, false);
         if (!created)
-            return;
-        gui.set_scale(instance.get(), scale);
-        gui.can_resize(instance.get());
-        if (!gui.get_size(instance.get(), &width, &height))
             return;
         clap_window_t parent {};
         parent.api = CLAP_WINDOW_API_X11;
         parent.x11 = window.window;
-        embedded = gui.set_parent(instance.get(), &parent) && gui.show(instance.get());
+        if (order == OpenOrder::sizeFirst)
+        {
+            gui.set_scale(instance.get(), scale);
+            gui.can_resize(instance.get());
+            embedded = gui.get_size(instance.get(), &width, &height) && gui.set_parent(instance.get(), &parent);
+        }
+        else
+        {
+            clap_gui_resize_hints_t hints {};
+            embedded = gui.set_parent(instance.get(), &parent);
+            gui.can_resize(instance.get());
+            gui.get_resize_hints(instance.get(), &hints);
+            embedded = embedded && gui.get_size(instance.get(), &width, &height);
+        }
+        embedded = embedded && gui.show(instance.get());
     }
 
     ~OpenEditor() { close(); }
@@ -89,7 +108,7 @@ public:
 
     bool isOpen() const { return created && embedded; }
     const clap_plugin_gui_t& calls() const { return gui; }
-    uint32_t width = 0, height = 0; // as the editor reported before it was embedded
+    uint32_t width = 0, height = 0; // as the editor reported while it was opened
 
     // Runs the host's loop until the embedded editor is painted, for at most five seconds.
     bool painted()
@@ -142,7 +161,18 @@ private:
 };
 } // namespace
 
-class ClapEditorLoop : public ::testing::TestWithParam<HostOffers>
+struct Opening
+{
+    HostOffers offers;
+    OpenOrder order;
+};
+
+void PrintTo(const Opening& opening, std::ostream* out)
+{
+    *out << nameOf(opening.offers) << (opening.order == OpenOrder::sizeFirst ? ", size first" : ", parent first");
+}
+
+class ClapEditorLoop : public ::testing::TestWithParam<Opening>
 {
 };
 
@@ -151,10 +181,10 @@ TEST_P(ClapEditorLoop, EditorIsPaintedInTheHostWindow)
     HostWindow window;
     ASSERT_NE(window.display, nullptr) << "needs an X display";
 
-    PluginInstance instance(loadedModule(), GetParam());
-    OpenEditor editor(instance, window, 1.25);
+    PluginInstance instance(loadedModule(), GetParam().offers);
+    OpenEditor editor(instance, window, GetParam().order, 1.25);
     ASSERT_TRUE(editor.isOpen());
-    ASSERT_TRUE(editor.painted()) << "the editor never painted under a host that offers " << nameOf(GetParam());
+    ASSERT_TRUE(editor.painted()) << "the editor never painted under a host that offers " << nameOf(GetParam().offers);
     EXPECT_EQ(window.size(window.children().at(0)), std::make_pair(editor.width, editor.height));
 
     // Hidden and shown again, it paints again; a size the host asks for is honoured or refused.
@@ -176,12 +206,16 @@ TEST_P(ClapEditorLoop, EditorIsPaintedInTheHostWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryHostLoop, ClapEditorLoop,
-                         ::testing::Values(HostOffers::everything, HostOffers::timerOnly, HostOffers::fdsOnly,
-                                           HostOffers::noLoop),
+                         ::testing::Values(Opening { HostOffers::everything, OpenOrder::sizeFirst },
+                                           Opening { HostOffers::everything, OpenOrder::parentFirst },
+                                           Opening { HostOffers::timerOnly, OpenOrder::sizeFirst },
+                                           Opening { HostOffers::fdsOnly, OpenOrder::sizeFirst },
+                                           Opening { HostOffers::noLoop, OpenOrder::sizeFirst },
+                                           Opening { HostOffers::noLoop, OpenOrder::parentFirst }),
                          [](const auto& info) {
-                             std::string name = nameOf(info.param);
+                             std::string name = nameOf(info.param.offers);
                              std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
+                             return name + (info.param.order == OpenOrder::sizeFirst ? "_size_first" : "_parent_first");
                          });
 
 struct Reopening
@@ -189,6 +223,11 @@ struct Reopening
     HostOffers offers;
     bool processing;
 };
+
+void PrintTo(const Reopening& reopening, std::ostream* out)
+{
+    *out << nameOf(reopening.offers) << (reopening.processing ? ", processing" : ", idle");
+}
 
 class ClapEditorReopening : public ::testing::TestWithParam<Reopening>
 {
