@@ -107,6 +107,7 @@ public:
     }
 
     bool isOpen() const { return created && embedded; }
+    void forget() { created = false; } // for a host that destroys the plug-in with its editor open
     const clap_plugin_gui_t& calls() const { return gui; }
     uint32_t width = 0, height = 0; // as the editor reported while it was opened
 
@@ -293,6 +294,25 @@ INSTANTIATE_TEST_SUITE_P(HostLoopAndAudio, ClapEditorReopening,
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name + (info.param.processing ? "_processing" : "_idle");
                          });
+
+// Some hosts end a plug-in without destroying its editor first.
+TEST_P(ClapEditorLoop, PluginDestroyedWithItsEditorOpenLeavesNothingBehind)
+{
+    HostWindow window;
+    ASSERT_NE(window.display, nullptr) << "needs an X display";
+    const auto beforeInstance = processResources();
+
+    PluginInstance instance(loadedModule(), GetParam().offers);
+    OpenEditor editor(instance, window, GetParam().order);
+    ASSERT_TRUE(editor.painted());
+    editor.forget();
+    instance.destroy();
+
+    EXPECT_TRUE(window.children().empty());
+    EXPECT_TRUE(instance.host().timers.empty());
+    EXPECT_TRUE(instance.host().registeredFds.empty());
+    EXPECT_EQ(processResources(), beforeInstance);
+}
 
 // One JUCE serves every instance in the process: while a loop-less host's editor runs on our
 // own message thread, a host-driven instance's loop stands aside, and takes over again after.
