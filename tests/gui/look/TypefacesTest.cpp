@@ -7,6 +7,27 @@
 
 using namespace corvane::gui;
 
+namespace
+{
+struct Described
+{
+    juce::String name, style;
+};
+
+// How the platform describes an Inter face made from memory. FreeType reports the family and
+// the style apart. JUCE 7's Windows back end reports the face's full name and no style, as
+// Windows itself names a font installed from memory (with MSVC too); the weight is still the
+// face's own, which the widths below show.
+Described interFace(const char* style)
+{
+#if JUCE_WINDOWS
+    return { juce::String("Inter ") + style, {} };
+#else
+    return { "Inter", style };
+#endif
+}
+} // namespace
+
 TEST(Typefaces, EditorsOpenTogetherShareOneSetAndTheLastToCloseFreesIt)
 {
     auto* first = new std::shared_ptr<Faces>(getFaces());
@@ -30,7 +51,7 @@ TEST(Typefaces, FontKeepsItsTypefaceAliveAfterTheSetIsFreed)
     const auto f = font(12.0f, Face::Bold);
     EXPECT_TRUE(watch.expired()) << "no editor open: the set is freed again before font returns";
     ASSERT_NE(f.getTypefacePtr(), nullptr);
-    EXPECT_EQ(f.getTypefacePtr()->getName(), "Inter");
+    EXPECT_EQ(f.getTypefacePtr()->getName(), interFace("Bold").name);
     EXPECT_GT(textWidth(f, "PRESETS"), 0.0f);
 }
 
@@ -41,8 +62,9 @@ TEST(Typefaces, EachFaceIsItsInterWeight)
     {
         const auto f = font(11.0f, face);
         ASSERT_NE(f.getTypefacePtr(), nullptr);
-        EXPECT_EQ(f.getTypefacePtr()->getName(), "Inter") << face;
-        EXPECT_EQ(f.getTypefacePtr()->getStyle(), styles[static_cast<size_t>(face)]) << face;
+        const auto expected = interFace(styles[static_cast<size_t>(face)]);
+        EXPECT_EQ(f.getTypefacePtr()->getName(), expected.name) << face;
+        EXPECT_EQ(f.getTypefacePtr()->getStyle(), expected.style) << face;
     }
     EXPECT_LT(textWidth(font(11.0f, Face::Light), "MMMM"), textWidth(font(11.0f, Face::Bold), "MMMM"));
 }
