@@ -2,12 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
 namespace corvane
 {
 namespace
 {
 using juce::AudioChannelSet;
 using testing::pumpMessages;
+
+// Both wrappers make their instances through the factory; every instance shares the user's
+// data folder, where the platform keeps per-user application data.
+TEST(PluginFactory, InstancesKeepTheirDataInTheUsersApplicationDataFolder)
+{
+    const std::unique_ptr<juce::AudioProcessor> made(createPluginFilter());
+    const auto* processor = dynamic_cast<CorvaneTesselProcessor*>(made.get());
+    ASSERT_NE(processor, nullptr);
+    const auto folder = processor->presetLibrary.root;
+    EXPECT_EQ(folder.getParentDirectory().getParentDirectory(),
+              juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory));
+#if JUCE_WINDOWS
+    EXPECT_TRUE(folder.getFullPathName().endsWithIgnoreCase("\\AppData\\Roaming\\Corvane Audio\\Corvane Tessel"))
+        << folder.getFullPathName();
+#else
+    EXPECT_TRUE(folder.getFullPathName().endsWith("/Corvane Audio/Corvane Tessel")) << folder.getFullPathName();
+#endif
+}
 
 TEST(ProcessorBuses, OnlyNoInputAndStereoOutputIsAccepted)
 {

@@ -131,6 +131,30 @@ TEST(ClapModule, RenderModeAcceptsRealtimeAndOfflineOnly)
     EXPECT_FALSE(render->set(instance.get(), 7));
 }
 
+#if defined(_WIN32)
+TEST(ClapModule, EditorIsOfferedInWin32WindowsWithoutTheHostsEventLoopExtensions)
+{
+    // Windows' message queue reaches JUCE through any host's message loop, so the module asks
+    // for no file descriptors or timers, and even a host without them gets an editor.
+    for (const bool offerEventLoop : { true, false })
+    {
+        PluginInstance instance(loadedModule(), offerEventLoop);
+        EXPECT_TRUE(instance.host().registeredFds.empty());
+        EXPECT_TRUE(instance.host().timers.empty());
+
+        const auto* gui = extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
+        ASSERT_NE(gui, nullptr);
+        EXPECT_TRUE(gui->is_api_supported(instance.get(), CLAP_WINDOW_API_WIN32, false));
+        EXPECT_FALSE(gui->is_api_supported(instance.get(), CLAP_WINDOW_API_WIN32, true));
+        EXPECT_FALSE(gui->is_api_supported(instance.get(), CLAP_WINDOW_API_X11, false));
+        const char* api = nullptr;
+        bool floating = true;
+        ASSERT_TRUE(gui->get_preferred_api(instance.get(), &api, &floating));
+        EXPECT_STREQ(api, CLAP_WINDOW_API_WIN32);
+        EXPECT_FALSE(floating);
+    }
+}
+#else
 TEST(ClapModule, EventLoopRunsOnTheHostsFileDescriptorsAndTimer)
 {
     PluginInstance instance(loadedModule());
@@ -190,6 +214,7 @@ TEST(ClapModule, EditorIsOfferedForEmbeddedX11ByEveryHostInEveryState)
         answersAgree("deactivated");
     }
 }
+#endif
 
 TEST(ClapModule, InstancesComeAndGoOneAfterAnotherAndSideBySide)
 {

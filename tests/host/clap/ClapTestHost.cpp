@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <poll.h>
+
+#if defined(_WIN32)
+ #include <windows.h>
+#else
+ #include <poll.h>
+#endif
 
 namespace corvane::clap::testing
 {
@@ -207,6 +212,18 @@ void TestHost::pump(int milliseconds)
 
     do
     {
+#if defined(_WIN32)
+        // JUCE's messages and windows live on this thread's Win32 queue: a host's own message
+        // loop dispatches them.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        (void)fdSupport;
+#else
         std::vector<pollfd> fds;
         for (auto [fd, flags] : registeredFds)
             fds.push_back({ fd, POLLIN, 0 });
@@ -214,6 +231,7 @@ void TestHost::pump(int milliseconds)
         for (auto& pfd : fds)
             if ((pfd.revents & POLLIN) != 0 && fdSupport != nullptr)
                 fdSupport->on_fd(instance, pfd.fd, CLAP_POSIX_FD_READ);
+#endif
 
         // Timers fire on every pass; the pass is short enough for the periods plug-ins ask for.
         if (timerSupport != nullptr)

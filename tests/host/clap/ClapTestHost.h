@@ -83,8 +83,8 @@ public:
     // The instance this host serves, for its callbacks; set once the plug-in exists.
     void attach(const clap_plugin_t* plugin) { instance = plugin; }
 
-    // Runs the host's main-thread loop for a while: ready file descriptors, due timers and
-    // requested callbacks.
+    // Runs the host's main-thread loop for a while: ready file descriptors (on Windows, the
+    // thread's window messages), due timers and requested callbacks.
     void pump(int milliseconds);
 
     int rescanValuesRequests = 0;
