@@ -286,6 +286,8 @@ TEST_F(ProcessorState, RestoreOnAnotherThreadNotifiesOnTheMessageThread)
 
 TEST_F(ProcessorState, KeyCanBeSavedOnAHostThreadWhileTheEditorWritesIt)
 {
+    // One of the two keys is in place before the host thread's first save.
+    processor->currentPresetKey.store("user/short");
     std::atomic<bool> done { false };
     std::thread host([&] {
         juce::MemoryBlock block;
