@@ -132,28 +132,17 @@ TEST(ClapModule, RenderModeAcceptsRealtimeAndOfflineOnly)
 }
 
 #if defined(_WIN32)
-TEST(ClapModule, EditorIsOfferedInWin32WindowsWithoutTheHostsEventLoopExtensions)
+// Windows' message queue reaches JUCE through any host's own message loop, so the module asks
+// the host for no file descriptors and no timer.
+TEST(ClapModule, EventLoopNeedsNothingFromTheHost)
 {
-    // Windows' message queue reaches JUCE through any host's message loop, so the module asks
-    // for no file descriptors or timers, and even a host without them gets an editor.
-    for (const bool offerEventLoop : { true, false })
-    {
-        PluginInstance instance(loadedModule(), offerEventLoop);
-        EXPECT_TRUE(instance.host().registeredFds.empty());
-        EXPECT_TRUE(instance.host().timers.empty());
-
-        const auto* gui = extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
-        ASSERT_NE(gui, nullptr);
-        EXPECT_TRUE(gui->is_api_supported(instance.get(), CLAP_WINDOW_API_WIN32, false));
-        EXPECT_FALSE(gui->is_api_supported(instance.get(), CLAP_WINDOW_API_WIN32, true));
-        EXPECT_FALSE(gui->is_api_supported(instance.get(), CLAP_WINDOW_API_X11, false));
-        const char* api = nullptr;
-        bool floating = true;
-        ASSERT_TRUE(gui->get_preferred_api(instance.get(), &api, &floating));
-        EXPECT_STREQ(api, CLAP_WINDOW_API_WIN32);
-        EXPECT_FALSE(floating);
-    }
+    PluginInstance instance(loadedModule());
+    EXPECT_TRUE(instance.host().registeredFds.empty());
+    EXPECT_TRUE(instance.host().timers.empty());
 }
+
+constexpr const char* nativeApi = CLAP_WINDOW_API_WIN32;
+constexpr const char* foreignApi = CLAP_WINDOW_API_X11;
 #else
 TEST(ClapModule, EventLoopRunsOnTheHostsFileDescriptorsAndTimer)
 {
@@ -164,9 +153,13 @@ TEST(ClapModule, EventLoopRunsOnTheHostsFileDescriptorsAndTimer)
         EXPECT_EQ(flags, CLAP_POSIX_FD_READ);
 }
 
+constexpr const char* nativeApi = CLAP_WINDOW_API_X11;
+constexpr const char* foreignApi = CLAP_WINDOW_API_WIN32;
+#endif
+
 // Hosts ask once, often from a scanner whose host object offers nothing, and keep the answer:
 // it must depend on the window API alone, whatever the host offers and whatever state it is in.
-TEST(ClapModule, EditorIsOfferedForEmbeddedX11ByEveryHostInEveryState)
+TEST(ClapModule, EditorIsOfferedEmbeddedInThePlatformsWindowsByEveryHostInEveryState)
 {
     struct Ask
     {
@@ -175,14 +168,9 @@ TEST(ClapModule, EditorIsOfferedForEmbeddedX11ByEveryHostInEveryState)
         bool supported;
     };
     const Ask asks[] {
-        { CLAP_WINDOW_API_X11, false, true },
-        { CLAP_WINDOW_API_X11, true, false },
-        { "wayland", false, false },
-        { "win32", false, false },
-        { "cocoa", false, false },
-        { "", false, false },
-        { nullptr, false, false },
-        { nullptr, true, false },
+        { nativeApi, false, true },   { nativeApi, true, false }, { "wayland", false, false },
+        { foreignApi, false, false }, { "cocoa", false, false },  { "", false, false },
+        { nullptr, false, false },    { nullptr, true, false },
     };
 
     for (auto offers : { HostOffers::nothing, HostOffers::noLoop, HostOffers::timerOnly, HostOffers::fdsOnly,
@@ -200,7 +188,7 @@ TEST(ClapModule, EditorIsOfferedForEmbeddedX11ByEveryHostInEveryState)
             const char* api = nullptr;
             bool floating = true;
             ASSERT_TRUE(gui->get_preferred_api(instance.get(), &api, &floating));
-            EXPECT_STREQ(api, CLAP_WINDOW_API_X11);
+            EXPECT_STREQ(api, nativeApi);
             EXPECT_FALSE(floating);
             EXPECT_TRUE(gui->is_api_supported(instance.get(), api, floating)) << "the preferred API is supported";
         };
@@ -214,7 +202,6 @@ TEST(ClapModule, EditorIsOfferedForEmbeddedX11ByEveryHostInEveryState)
         answersAgree("deactivated");
     }
 }
-#endif
 
 TEST(ClapModule, InstancesComeAndGoOneAfterAnotherAndSideBySide)
 {
