@@ -1,3 +1,6 @@
+#include "gui/displays/EnvDisplay.h"
+#include "gui/displays/FilterDisplay.h"
+#include "gui/displays/FxDisplay.h"
 #include "gui/displays/LfoDisplay.h"
 #include "gui/displays/OscDisplay.h"
 #include "gui/look/Typefaces.h"
@@ -111,4 +114,75 @@ TEST_F(DisplayPictures, LfoShapesAndRates)
     addWith(sheet, lfo, "30 Hz square", { { "lfo_wave", 3.0f }, { "lfo_rate", 30.0f } });
     addWith(sheet, lfo, "30 Hz sample and hold", { { "lfo_wave", 4.0f }, { "lfo_rate", 30.0f } });
     sheet.save("display-lfo");
+}
+
+TEST_F(DisplayPictures, FilterTypesAndTheHandle)
+{
+    FilterDisplay filter(tree(), theme);
+    filter.setSize(412, 338);
+    DisplaySheet sheet(4);
+    const char* names[] { "ladder", "low-pass 12", "band-pass", "high-pass" };
+    for (int type = 0; type < 4; ++type)
+        addWith(sheet, filter, juce::String(names[type]) + " at defaults", { { "f_type", static_cast<float>(type) } });
+    for (int type = 0; type < 4; ++type)
+        addWith(sheet, filter, juce::String(names[type]) + ", resonance 95%",
+                { { "f_type", static_cast<float>(type) }, { "res", 0.95f } });
+    addWith(sheet, filter, "ladder at 20 Hz, resonance 100%", { { "cutoff", 20.0f }, { "res", 1.0f } });
+    addWith(sheet, filter, "high-pass at 20 kHz, resonance 0",
+            { { "f_type", 3.0f }, { "cutoff", 20000.0f }, { "res", 0.0f } });
+    filter.mouseDown(mouseEvent(filter, { 200.0f, 120.0f }, leftButton()));
+    sheet.add("dragging", filter);
+    filter.mouseUp(mouseEvent(filter, { 200.0f, 120.0f }, juce::ModifierKeys()));
+    addWith(sheet, filter, "low-pass 12 at 5 kHz, resonance 100%",
+            { { "f_type", 1.0f }, { "cutoff", 5000.0f }, { "res", 1.0f } });
+    sheet.save("display-filter");
+}
+
+TEST_F(DisplayPictures, EnvelopesAndTheirDots)
+{
+    EnvDisplay env(tree(), theme);
+    env.setSize(412, 372);
+    DisplaySheet sheet(3);
+    addWith(sheet, env, "defaults", {});
+    addWith(sheet, env, "long attack, short release",
+            { { "aenv_a", 6000.0f }, { "aenv_r", 5.0f }, { "fenv_a", 10000.0f }, { "fenv_r", 2.0f } });
+    addWith(sheet, env, "every time at its maximum, sustain 100% and 0%",
+            { { "aenv_a", 10000.0f },
+              { "aenv_d", 20000.0f },
+              { "aenv_s", 1.0f },
+              { "aenv_r", 20000.0f },
+              { "fenv_a", 10000.0f },
+              { "fenv_d", 20000.0f },
+              { "fenv_s", 0.0f },
+              { "fenv_r", 20000.0f } });
+    addWith(sheet, env, "every time at its minimum",
+            { { "aenv_a", 0.5f },
+              { "aenv_d", 1.0f },
+              { "aenv_r", 2.0f },
+              { "fenv_a", 0.5f },
+              { "fenv_d", 1.0f },
+              { "fenv_r", 2.0f } });
+    const auto decayDot = env.dotPosition({ 1, 1 });
+    env.mouseDown(mouseEvent(env, decayDot, leftButton()));
+    sheet.add("dragging the filter's decay dot", env);
+    env.mouseUp(mouseEvent(env, decayDot, juce::ModifierKeys()));
+    sheet.save("display-envelopes");
+}
+
+TEST_F(DisplayPictures, Effects)
+{
+    FxDisplay fx(tree(), theme);
+    fx.setSize(412, 372);
+    DisplaySheet sheet(3);
+    addWith(sheet, fx, "defaults", {});
+    addWith(sheet, fx, "every effect at full mix", { { "ch_mix", 1.0f }, { "dl_mix", 1.0f }, { "rv_mix", 1.0f } });
+    addWith(sheet, fx, "1.5 s echoes, 95% feedback, short reverb",
+            { { "dl_time", 1500.0f }, { "dl_fb", 0.95f }, { "rv_decay", 0.3f }, { "dl_mix", 1.0f } });
+    addWith(
+        sheet, fx, "10 ms echoes, no feedback, deep fast chorus",
+        { { "dl_time", 10.0f }, { "dl_fb", 0.0f }, { "rv_decay", 0.3f }, { "ch_depth", 1.0f }, { "ch_rate", 5.0f } });
+    addWith(sheet, fx, "20 s reverb, full damping, no chorus depth",
+            { { "rv_decay", 20.0f }, { "rv_damp", 1.0f }, { "ch_depth", 0.0f } });
+    addWith(sheet, fx, "everything off", { { "ch_mix", 0.0f }, { "dl_mix", 0.0f }, { "rv_mix", 0.0f } });
+    sheet.save("display-effects");
 }

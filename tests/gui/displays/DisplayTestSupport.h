@@ -45,6 +45,29 @@ struct DisplayTest : WidgetTest
     }
 };
 
+// The mouse as JUCE drives an interactive display.
+inline void press(juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = leftButton(), int clicks = 1)
+{
+    c.mouseDown(mouseEvent(c, p, mods, clicks));
+}
+inline void dragTo(juce::Component& c, juce::Point<float> p)
+{
+    c.mouseDrag(mouseEvent(c, p, leftButton()));
+}
+inline void release(juce::Component& c, juce::Point<float> p, int clicks = 1)
+{
+    c.mouseUp(mouseEvent(c, p, juce::ModifierKeys(), clicks));
+}
+// Two clicks, each a press and release of its own, then the double-click itself.
+inline void doubleClick(juce::Component& c, juce::Point<float> p)
+{
+    press(c, p);
+    release(c, p);
+    press(c, p, leftButton(), 2);
+    release(c, p, 2);
+    c.mouseDoubleClick(mouseEvent(c, p, juce::ModifierKeys(), 2));
+}
+
 // Lets pending asynchronous updates run.
 inline void pump()
 {
