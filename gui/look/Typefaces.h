@@ -29,4 +29,8 @@ juce::Font font(float height, int face);
 
 // The width of the glyphs' bounding box when the text is laid out on one line.
 float textWidth(const juce::Font& f, const juce::String& text);
+
+// The characters of the text, each once, that none of the face's fonts has a glyph for: they
+// would be drawn as boxes.
+juce::String charactersWithoutGlyph(const juce::String& text, int face);
 } // namespace corvane::gui

@@ -1,5 +1,7 @@
 #include "gui/look/Typefaces.h"
 
+#include "FontData.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -83,4 +85,60 @@ TEST(Typefaces, HeightIsAscentPlusDescentAsTheFontTablesDefineThem)
     juce::Path outline;
     glyphs.createPath(outline);
     EXPECT_NEAR(outline.getBounds().getHeight(), 11.0f * 2048.0f / 3408.0f, 0.02f);
+}
+
+namespace
+{
+juce::Path outlineOf(const juce::String& text, int face)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(font(20.0f, face), text, 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath(outline);
+    return outline;
+}
+} // namespace
+
+// Inter has no "▸" and no "⌕"; the faces draw them from DejaVu Sans and DejaVu Sans Mono.
+TEST(Typefaces, MarksInterLacksComeFromTheFallbackFontsInEveryFace)
+{
+    const auto box = juce::String::charToString(0xe001); // no font has it: the missing-glyph box
+    for (int face = 0; face < 4; ++face)
+    {
+        for (const juce::juce_wchar mark : { 0x25b8, 0x2315 })
+        {
+            const auto text = juce::String::charToString(mark);
+            EXPECT_TRUE(charactersWithoutGlyph(text, face).isEmpty()) << face;
+            const auto drawn = outlineOf(text, face);
+            EXPECT_FALSE(drawn.isEmpty()) << face;
+            EXPECT_NE(drawn, outlineOf(box, face)) << "drawn as a box, face " << face;
+        }
+        EXPECT_EQ(charactersWithoutGlyph("A" + box + "B" + box, face), box);
+    }
+}
+
+// A fallback glyph takes Inter's em size, and sits in line between Inter's own glyphs.
+TEST(Typefaces, AFallbackGlyphSitsInLineAtInterSize)
+{
+    const auto f = font(20.0f, Face::Bold);
+    const auto arrow = juce::String::fromUTF8("\xe2\x96\xb8");
+    juce::GlyphArrangement line;
+    line.addLineOfText(f, "MONO" + arrow + "X", 0.0f, 0.0f);
+    ASSERT_EQ(line.getNumGlyphs(), 6);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_GT(line.getGlyph(i).getLeft(), line.getGlyph(i - 1).getLeft()) << i;
+    EXPECT_NEAR(line.getGlyph(5).getLeft() - line.getGlyph(4).getLeft(), f.getStringWidthFloat(arrow), 1e-3f);
+
+    // The same triangle from DejaVu Sans itself, at the height that gives it Inter's em.
+    const auto dejaVu = juce::Typeface::createSystemTypefaceFor(FontData::DejaVuSans_ttf,
+                                                                static_cast<size_t>(FontData::DejaVuSans_ttfSize));
+    const float height = 20.0f * (2816.0f / 3408.0f) / (2048.0f / 2384.0f);
+    juce::GlyphArrangement reference;
+    reference.addLineOfText(juce::Font(dejaVu).withHeight(height), arrow, 0.0f, 0.0f);
+    juce::Path expected;
+    reference.createPath(expected);
+    const auto bounds = outlineOf(arrow, Face::Bold).getBounds();
+    EXPECT_NEAR(bounds.getWidth(), expected.getBounds().getWidth(), 0.01f);
+    EXPECT_NEAR(bounds.getY(), expected.getBounds().getY(), 0.01f);
+    EXPECT_NEAR(bounds.getBottom(), expected.getBounds().getBottom(), 0.01f) << "on the same baseline";
 }
