@@ -16,6 +16,9 @@ public:
     // Value text on top and the label in a dark pill below (the PERFORM strip); set before showing.
     bool showValue = false;
 
+    const juce::String& getLabel() const { return label; }
+    Role getRole() const { return role; }
+
     // The static body as last rendered, at the device's pixel size.
     const juce::Image& cachedBody() const { return bodyImage; }
 

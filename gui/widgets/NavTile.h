@@ -23,6 +23,9 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
+    const juce::String& getSummary() const { return summary; }
+    bool isSelected() const { return selected; }
+
 private:
     juce::String title;
     juce::String summary;

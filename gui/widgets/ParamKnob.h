@@ -22,6 +22,8 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
+    juce::RangedAudioParameter& getParameter() const { return parameter; }
+
 protected:
     juce::RangedAudioParameter& parameter;
     const ThemeSource& theme;

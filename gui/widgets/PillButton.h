@@ -18,6 +18,7 @@ public:
 
     void setText(juce::String text);
     float getPreferredWidth() const;
+    const juce::String& getText() const { return label; }
 
     void mouseEnter(const juce::MouseEvent&) override;
     void mouseExit(const juce::MouseEvent&) override;

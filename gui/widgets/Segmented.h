@@ -16,6 +16,10 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
+    juce::AudioParameterChoice& getParameter() const { return parameter; }
+    const juce::StringArray& getLabels() const { return labels; }
+    Role getRole() const { return role; }
+
 private:
     juce::AudioParameterChoice& parameter;
     const ThemeSource& theme;

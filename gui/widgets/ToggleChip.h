@@ -16,6 +16,10 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
+    juce::AudioParameterBool& getParameter() const { return parameter; }
+    const juce::String& getLabel() const { return label; }
+    Role getRole() const { return role; }
+
 private:
     juce::AudioParameterBool& parameter;
     const ThemeSource& theme;
