@@ -44,11 +44,6 @@ double CorvaneTesselProcessor::getTailLengthSeconds() const
     return static_cast<double>(snapshot.delayTime) * 0.001 * 8.0 + static_cast<double>(snapshot.reverbDecay);
 }
 
-juce::AudioProcessorEditor* CorvaneTesselProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor(*this);
-}
-
 // A VST3 program list whose only program has no name fails Steinberg's validator.
 const juce::String CorvaneTesselProcessor::getProgramName(int index)
 {

@@ -1,0 +1,45 @@
+#include "gui/CorvaneTesselEditor.h"
+
+#include "processor/CorvaneTesselProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane
+{
+namespace
+{
+constexpr float canvasWidth = 900.0f;
+constexpr float canvasHeight = 560.0f;
+constexpr float minScale = 0.75f;
+constexpr float maxScale = 2.0f;
+} // namespace
+
+CorvaneTesselEditor::CorvaneTesselEditor(CorvaneTesselProcessor& p)
+    : juce::AudioProcessorEditor(p),
+      processor(p),
+      faces(new std::shared_ptr<gui::Faces>(gui::getFaces())),
+      content(p, theme)
+{
+    // Read before the limits apply: they resize the empty window, and every resize stores its scale.
+    const float stored = processor.uiScale.load();
+    addAndMakeVisible(content);
+    setResizable(true, true);
+    setResizeLimits(675, 420, 1800, 1120);
+    if (auto* constrainer = getConstrainer())
+        constrainer->setFixedAspectRatio(static_cast<double>(canvasWidth / canvasHeight));
+    const float s = std::clamp(stored, minScale, maxScale);
+    setSize(static_cast<int>(std::round(canvasWidth * s)), static_cast<int>(std::round(canvasHeight * s)));
+}
+
+CorvaneTesselEditor::~CorvaneTesselEditor() = default;
+
+void CorvaneTesselEditor::resized()
+{
+    // One factor for both axes, taken from the width: the aspect ratio is fixed.
+    const float scale = static_cast<float>(getWidth()) / canvasWidth;
+    content.setTransform(juce::AffineTransform::scale(scale));
+    content.setBounds(0, 0, static_cast<int>(canvasWidth), static_cast<int>(canvasHeight));
+    processor.uiScale = std::clamp(scale, minScale, maxScale);
+}
+} // namespace corvane
