@@ -1,5 +1,8 @@
 #include "gui/pages/Pages.h"
 
+#include "gui/displays/EnvDisplay.h"
+#include "gui/displays/FilterDisplay.h"
+#include "gui/displays/FxDisplay.h"
 #include "gui/displays/LfoDisplay.h"
 #include "gui/displays/OscDisplay.h"
 #include "gui/pages/PageSections.h"
@@ -34,7 +37,7 @@ void buildOscPage(const PageContext& context, PageSlot& slot, int oscIndex)
 
 void buildFilterPage(const PageContext& context, PageSlot& slot)
 {
-    // Display column: the filter response joins here.
+    placeDisplay(slot, std::make_unique<FilterDisplay>(context.parameters, context.theme), displayHeightAboveSelectors);
     addSelector(context, slot, "f_type", Role::Filter, { "LP 24", "LP 12", "BP 12", "HP 12" },
                 { 0, selectorY, displayWidth, selectorHeight });
     makeSection(context, slot, 0.0f, "FILTER", Role::Filter,
@@ -44,7 +47,7 @@ void buildFilterPage(const PageContext& context, PageSlot& slot)
 
 void buildEnvelopePage(const PageContext& context, PageSlot& slot)
 {
-    // Display column, full height: the two envelopes join here.
+    placeDisplay(slot, std::make_unique<EnvDisplay>(context.parameters, context.theme), pageHeight);
     float y = makeSection(context, slot, 0.0f, "AMP ENVELOPE", Role::Env,
                           { { { ampEnvParamIds.attack, "ATTACK" },
                               { ampEnvParamIds.decay, "DECAY" },
@@ -87,7 +90,7 @@ void buildLfoPage(const PageContext& context, PageSlot& slot)
 
 void buildEffectsPage(const PageContext& context, PageSlot& slot)
 {
-    // Display column, full height: the chorus, echoes and reverb tail join here.
+    placeDisplay(slot, std::make_unique<FxDisplay>(context.parameters, context.theme), pageHeight);
     float y = makeSection(context, slot, 0.0f, "CHORUS", Role::Fx,
                           { { { "ch_mix", "MIX" }, { "ch_rate", "RATE" }, { "ch_depth", "DEPTH" } } });
     y = makeSection(context, slot, y, "DELAY", Role::Fx,

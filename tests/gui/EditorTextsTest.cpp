@@ -1,5 +1,8 @@
 #include "gui/CorvaneTesselEditor.h"
 #include "gui/TileSummaries.h"
+#include "gui/displays/EnvDisplay.h"
+#include "gui/displays/FilterDisplay.h"
+#include "gui/displays/FxDisplay.h"
 #include "gui/displays/LfoDisplay.h"
 #include "gui/displays/OscDisplay.h"
 #include "gui/look/Typefaces.h"
@@ -103,12 +106,15 @@ const struct
               texts.push_back(fromUtf8(name).toUpperCase());
           return texts;
       } },
-    { "oscillator and LFO display headers",
+    { "displays",
       [](Editor&) {
-          Texts texts;
+          Texts texts { "ENVELOPES", "drag the dots", "AMP",    "FILTER", "EFFECTS", "L  ECHOES",
+                        "R  ECHOES", "REVERB TAIL",   "CHORUS", "100",    "1k",      "10k" };
           for (int wave = 0; wave < 5; ++wave)
-              texts.insert(texts.end(), { oscTitle(0, wave), oscTitle(1, wave), lfoTitle(wave) });
-          texts.insert(texts.end(), { oscValueText(-3, 0, 8), oscValueText(2, -7, 1), lfoValueText(0.02f) });
+              texts.insert(texts.end(), { oscTitle(0, wave), oscTitle(1, wave), lfoTitle(wave), filterTitle(wave) });
+          texts.insert(texts.end(), { oscValueText(-3, 0, 8), oscValueText(2, -7, 1), lfoValueText(0.02f),
+                                      filterValueText(1200.0f, 0.35f), envTimesText(2.0f, 350.0f, 0.7f, 1500.0f),
+                                      fxValueText(2.5f) });
           return texts;
       } },
     { "preset browser",

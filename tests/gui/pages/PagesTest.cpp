@@ -1,6 +1,9 @@
 #include "gui/pages/Pages.h"
 
 #include "gui/EditorContent.h"
+#include "gui/displays/EnvDisplay.h"
+#include "gui/displays/FilterDisplay.h"
+#include "gui/displays/FxDisplay.h"
 #include "gui/displays/LfoDisplay.h"
 #include "gui/displays/OscDisplay.h"
 #include "gui/look/Typefaces.h"
@@ -229,18 +232,27 @@ TEST_F(PagesTest, SelectorsAndTheChipSitUnderTheDisplaysAndTheModeSitsInTheVoice
     EXPECT_EQ(chips[0]->getBounds(), juce::Rectangle<int>(336, 346, 76, 26));
 }
 
-TEST_F(PagesTest, TheOscillatorAndLfoPagesShowTheirDisplays)
+TEST_F(PagesTest, EveryPageShowsItsDisplayOverTheSelectorRowOrTheWholeColumn)
 {
-    for (const int page : { 0, 1 })
+    const struct
     {
-        const auto* display = dynamic_cast<const OscDisplay*>(slot(page).display.get());
-        ASSERT_NE(display, nullptr) << page;
-        EXPECT_EQ(display->getBounds(), juce::Rectangle<int>(0, 0, 412, 338));
-        EXPECT_EQ(display->getParentComponent(), &slot(page).page);
+        int page;
+        int height;
+    } cases[] { { 0, 338 }, { 1, 338 }, { 2, 338 }, { 3, 372 }, { 4, 338 }, { 5, 372 } };
+    for (const auto& c : cases)
+    {
+        const auto* display = slot(c.page).display.get();
+        ASSERT_NE(display, nullptr) << c.page;
+        EXPECT_EQ(display->getBounds(), juce::Rectangle<int>(0, 0, 412, c.height)) << c.page;
+        EXPECT_EQ(display->getParentComponent(), &slot(c.page).page) << c.page;
     }
-    const auto* lfo = dynamic_cast<const LfoDisplay*>(slot(4).display.get());
-    ASSERT_NE(lfo, nullptr);
-    EXPECT_EQ(lfo->getBounds(), juce::Rectangle<int>(0, 0, 412, 338));
+    EXPECT_NE(dynamic_cast<const FilterDisplay*>(slot(2).display.get()), nullptr);
+    EXPECT_NE(dynamic_cast<const EnvDisplay*>(slot(3).display.get()), nullptr);
+    EXPECT_NE(dynamic_cast<const FxDisplay*>(slot(5).display.get()), nullptr);
+
+    EXPECT_NE(dynamic_cast<const OscDisplay*>(slot(0).display.get()), nullptr);
+    EXPECT_NE(dynamic_cast<const OscDisplay*>(slot(1).display.get()), nullptr);
+    EXPECT_NE(dynamic_cast<const LfoDisplay*>(slot(4).display.get()), nullptr);
 
     // Each oscillator page's display follows its own oscillator.
     auto& osc2Display = const_cast<ParamView&>(*slot(1).display);
