@@ -22,12 +22,8 @@ struct FxDisplayTest : DisplayTest
     // The echo bars painted: 6 px wide rounded bars in the effects accent with some height.
     std::vector<juce::Rectangle<float>> bars()
     {
-        juce::Image image(juce::Image::ARGB, display.getWidth(), display.getHeight(), true);
-        RecordingRenderer renderer(image);
-        juce::Graphics g(renderer);
-        display.paint(g);
         std::vector<juce::Rectangle<float>> found;
-        for (const auto& op : renderer.ops)
+        for (const auto& op : recordPaint(display))
             if (op.kind == Kind::Path && op.fill.isColour()
                 && op.fill.colour.withAlpha(juce::uint8 { 0xff }) == toColour(palette.accents[4])
                 && std::abs(op.bounds.getWidth() - 6.0f) < 0.01f && op.bounds.getHeight() > 0.0f)
@@ -129,12 +125,8 @@ TEST_F(FxDisplayTest, EchoBarsUpToTheEndOfTheSpanAlternatingAboutTheBaseline)
 TEST_F(FxDisplayTest, ChorusLineWobblesWithDepthAndIsFlatWithout)
 {
     const auto chorusBounds = [this] {
-        juce::Image image(juce::Image::ARGB, display.getWidth(), display.getHeight(), true);
-        RecordingRenderer renderer(image);
-        juce::Graphics g(renderer);
-        display.paint(g);
         juce::Rectangle<float> found;
-        for (const auto& op : renderer.ops)
+        for (const auto& op : recordPaint(display))
             if (op.kind == Kind::Path && op.bounds.getX() >= 31.0f && op.bounds.getY() < 46.0f
                 && op.bounds.getWidth() > 300.0f)
                 found = op.bounds;

@@ -17,14 +17,13 @@ struct OscDisplayTest : DisplayTest
 
     OscDisplayTest() { display.setSize(412, 338); }
 
-    // The paths filled while painting: strokes arrive here as their outlines.
     std::vector<RecordingRenderer::Op> paths(juce::Colour colour)
     {
-        juce::Image image(juce::Image::ARGB, display.getWidth(), display.getHeight(), true);
-        RecordingRenderer renderer(image);
-        juce::Graphics g(renderer);
-        display.paint(g);
-        return renderer.withColour(colour, Kind::Path);
+        std::vector<RecordingRenderer::Op> found;
+        for (const auto& op : recordPaint(display))
+            if (op.kind == Kind::Path && op.fill.isColour() && op.fill.colour == colour)
+                found.push_back(op);
+        return found;
     }
     juce::Colour accent(juce::uint8 alpha = 0xff) { return toColour(palette.accents[0], alpha); }
 };
