@@ -49,7 +49,7 @@ float ParamView::value(const char* id) const
 
 int ParamView::whole(const char* id) const
 {
-    return static_cast<int>(std::lroundf(value(id)));
+    return static_cast<int>(std::lround(value(id)));
 }
 
 void ParamView::setParameter(const char* id, float plainValue)
