@@ -10,6 +10,7 @@
 #include "processor/CorvaneTesselProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvane
 {
@@ -86,7 +87,27 @@ EditorContent::~EditorContent()
         processor.parameters.removeParameterListener(id, this);
 }
 
+// The backdrop never changes, while its diagonal gradient costs more than all the widgets on it:
+// it is drawn once per pixel size and copied from then on.
 void EditorContent::paint(juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = std::max(1, static_cast<int>(std::ceil(scale * static_cast<float>(getWidth()))));
+    const int height = std::max(1, static_cast<int>(std::ceil(scale * static_cast<float>(getHeight()))));
+    if (backdrop.getWidth() != width || backdrop.getHeight() != height)
+    {
+        backdrop = juce::Image(juce::Image::RGB, width, height, false, juce::NativeImageType());
+        juce::Graphics bg(backdrop);
+        bg.addTransform(juce::AffineTransform::scale(static_cast<float>(width) / static_cast<float>(getWidth()),
+                                                     static_cast<float>(height) / static_cast<float>(getHeight())));
+        paintBackdrop(bg);
+    }
+    g.drawImageTransformed(backdrop,
+                           juce::AffineTransform::scale(static_cast<float>(getWidth()) / static_cast<float>(width),
+                                                        static_cast<float>(getHeight()) / static_cast<float>(height)));
+}
+
+void EditorContent::paintBackdrop(juce::Graphics& g) const
 {
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());

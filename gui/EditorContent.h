@@ -64,6 +64,8 @@ private:
     // The presets the browser lists for its filter and search, copied before anything is applied.
     std::vector<const Preset*> browserResults() const;
     float rawValue(const char* id) const;
+    // The gradient, the title and the version.
+    void paintBackdrop(juce::Graphics& g) const;
 
     CorvaneTesselProcessor& processor;
     gui::ThemeSource& theme;
@@ -78,6 +80,8 @@ private:
     bool browserVisible = false;
     // A preset-state notification that arrived off the message thread, handed to the next update.
     std::atomic<bool> presetViewsPending { false };
+    // The backdrop as last drawn, at the device's pixel size.
+    juce::Image backdrop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorContent)
 };
