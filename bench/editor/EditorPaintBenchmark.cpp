@@ -2,6 +2,7 @@
 // each scale and prints the CPU time of this thread per full paint, for each page. One solid fill
 // of the same image, the least any paint costs, is the floor beside it. Options: --quick (a few paints each, for CI),
 // --only <state> (one state, e.g. under callgrind), --paints <n> (paints per figure).
+#include "bench/ThreadCpuTime.h"
 #include "gui/CorvaneTesselEditor.h"
 #include "processor/CorvaneTesselProcessor.h"
 
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,12 +22,7 @@ namespace
 using corvane::CorvaneTesselEditor;
 using corvane::EditorContent;
 
-double threadCpuSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+using corvane::bench::threadCpuSeconds;
 
 // What the editor shows while it is painted; later rows add the browser's states.
 struct State

@@ -5,6 +5,7 @@
 // --set <id>=<value> (a parameter on top of every workload's own settings; repeatable),
 // --checksum (also print a hash of every output sample, so that a change meant to leave the
 // sound alone can show it left every bit alone).
+#include "bench/ThreadCpuTime.h"
 #include "processor/CorvaneTesselProcessor.h"
 #include "processor/engine/SynthEngine.h"
 
@@ -28,12 +29,7 @@ using corvane::CorvaneTesselProcessor;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
-double threadCpuSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+using corvane::bench::threadCpuSeconds;
 
 struct Setting
 {

@@ -25,14 +25,19 @@ void watchTree(Display* display, Window window, std::vector<unsigned long>& dama
 }
 } // namespace
 
-ScreenWatch::ScreenWatch() : display(XOpenDisplay(nullptr))
+Display* openDisplay()
 {
-    // Xvfb may turn a connection away for a moment right after another client left.
+    Display* display = XOpenDisplay(nullptr);
     for (int attempt = 0; attempt < 20 && display == nullptr; ++attempt)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         display = XOpenDisplay(nullptr);
     }
+    return display;
+}
+
+ScreenWatch::ScreenWatch() : display(openDisplay())
+{
     if (display == nullptr)
         return;
     // A window may go while it is looked at; a host's toolkit shrugs such errors off too.

@@ -12,6 +12,10 @@ struct _XDisplay;
 
 namespace corvane::testing
 {
+// A connection of its own to the test's display, or null; Xvfb may turn a connection away for a
+// moment right after another client left, as JUCE's does when a test's last instance ends.
+_XDisplay* openDisplay();
+
 class ScreenWatch
 {
 public:

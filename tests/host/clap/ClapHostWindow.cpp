@@ -1,24 +1,17 @@
 #include "tests/host/clap/ClapHostWindow.h"
 
+#include "tests/host/ScreenWatch.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
-#include <thread>
 
 namespace corvane::clap::testing
 {
-HostWindow::HostWindow(int x, int y, unsigned width, unsigned height) : display(XOpenDisplay(nullptr))
+HostWindow::HostWindow(int x, int y, unsigned width, unsigned height) : display(corvane::testing::openDisplay())
 {
-    // Xvfb may turn a connection away (EAGAIN) for a moment right after another client left,
-    // as JUCE's connection does when a test's last instance ends.
-    for (int attempt = 0; attempt < 20 && display == nullptr; ++attempt)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        display = XOpenDisplay(nullptr);
-    }
     if (display == nullptr)
         return;
     // Like every toolkit a host is built on, keep X protocol errors from ending the process: a
