@@ -207,8 +207,12 @@ TEST_F(ContentTest, InitAppliesHiveClassicAndDoesNothingWhenItIsMissing)
 {
     fixture.setPlain("cutoff", 300.0f);
     fixture->currentPresetKey.store("factory/Glass Bells");
+    GestureLog log(*fixture.processor);
     clickAt(content->getInitPill().getBounds().getCentre());
     EXPECT_EQ(fixture->currentPresetKey.load(), "factory/Hive Classic");
+    const int parameters = fixture->getParameters().size();
+    EXPECT_EQ(log.count('b'), parameters) << "one gesture per parameter";
+    EXPECT_EQ(log.count('e'), parameters);
     EXPECT_FALSE(fixture->presetDirty.load());
     EXPECT_EQ(content->getPresetBar().shownName(), "Hive Classic");
 
