@@ -1,7 +1,6 @@
 #include "gui/EditorContent.h"
 
 #include "gui/TileSummaries.h"
-#include "gui/look/ThemePainting.h"
 #include "gui/look/Typefaces.h"
 #include "gui/pages/Pages.h"
 #include "gui/pages/PerformStrip.h"
