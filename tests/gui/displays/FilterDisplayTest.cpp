@@ -110,6 +110,22 @@ TEST_F(FilterDisplayTest, DraggingVerticallyFindsTheResonanceWhoseHandleMatches)
             EXPECT_NEAR(fixture.plain("res"), target, 0.002f);
             EXPECT_NEAR(display->handlePosition().y, y, 0.05f);
         }
+    // Within half a pixel of the highest handle counts as full resonance; anything below the lowest as none.
+    for (const int type : { 0, 1, 2, 3 })
+    {
+        SCOPED_TRACE("type " + std::to_string(type));
+        setType(type);
+        const struct
+        {
+            float y, res;
+        } edges[] { { display->handleY(1.0f) + 0.5f, 1.0f }, { display->handleY(0.0f) + 0.01f, 0.0f } };
+        for (const auto& edge : edges)
+        {
+            press(*display, { 100.0f, edge.y });
+            release(*display, { 100.0f, edge.y });
+            EXPECT_EQ(fixture.plain("res"), edge.res);
+        }
+    }
 }
 
 TEST_F(FilterDisplayTest, ADragIsOneGesturePerParameterEvenWhenItLeavesThePanel)
