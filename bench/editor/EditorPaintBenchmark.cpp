@@ -28,13 +28,39 @@ using corvane::bench::threadCpuSeconds;
 struct State
 {
     const char* name;
-    std::function<void(EditorContent&)> show;
+    std::function<void(EditorContent&, corvane::CorvaneTesselProcessor&)> show;
 };
 
+void setPlain(corvane::CorvaneTesselProcessor& p, const char* id, float value)
+{
+    auto* parameter = p.parameters.getParameter(id);
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+}
+
+// The pages at their defaults, then the displays at their most expensive: every unison voice
+// drawn, every echo bar and the fastest, deepest chorus.
 const std::vector<State> states {
-    { "osc1", [](EditorContent& c) { c.selectPage(0); } },   { "osc2", [](EditorContent& c) { c.selectPage(1); } },
-    { "filter", [](EditorContent& c) { c.selectPage(2); } }, { "envelopes", [](EditorContent& c) { c.selectPage(3); } },
-    { "lfo", [](EditorContent& c) { c.selectPage(4); } },    { "effects", [](EditorContent& c) { c.selectPage(5); } },
+    { "osc1", [](EditorContent& c, auto&) { c.selectPage(0); } },
+    { "osc2", [](EditorContent& c, auto&) { c.selectPage(1); } },
+    { "filter", [](EditorContent& c, auto&) { c.selectPage(2); } },
+    { "envelopes", [](EditorContent& c, auto&) { c.selectPage(3); } },
+    { "lfo", [](EditorContent& c, auto&) { c.selectPage(4); } },
+    { "effects", [](EditorContent& c, auto&) { c.selectPage(5); } },
+    { "osc1-8-voices",
+      [](EditorContent& c, auto& p) {
+          setPlain(p, "o1_uni", 8.0f);
+          setPlain(p, "o1_detune", 100.0f);
+          c.selectPage(0);
+      } },
+    { "effects-full",
+      [](EditorContent& c, auto& p) {
+          for (const char* mix : { "ch_mix", "dl_mix", "rv_mix", "ch_depth" })
+              setPlain(p, mix, 1.0f);
+          setPlain(p, "ch_rate", 5.0f);
+          setPlain(p, "dl_time", 10.0f);
+          setPlain(p, "dl_fb", 0.95f);
+          c.selectPage(5);
+      } },
 };
 
 constexpr float scales[] { 1.0f, 2.0f };
@@ -83,12 +109,12 @@ int main(int argc, char** argv)
         corvane::CorvaneTesselProcessor processor(folder);
         CorvaneTesselEditor editor(processor);
 
-        std::printf("%-12s %8s %12s %12s\n", "state", "scale", "ms/paint", "solid fill");
+        std::printf("%-14s %8s %12s %12s\n", "state", "scale", "ms/paint", "solid fill");
         for (const auto& state : states)
         {
             if (!only.empty() && only != state.name)
                 continue;
-            state.show(editor.getContent());
+            state.show(editor.getContent(), processor);
             for (const float scale : scales)
             {
                 editor.setSize(juce::roundToInt(900.0f * scale), juce::roundToInt(560.0f * scale));
@@ -98,7 +124,7 @@ int main(int argc, char** argv)
                                              [&](juce::Graphics& g) { editor.paintEntireComponent(g, true); });
                 const double floor = msPerPaint(w, h, paints,
                                                 [](juce::Graphics& g) { g.fillAll(juce::Colours::darkgrey); });
-                std::printf("%-12s %8.1f %12.2f %12.2f\n", state.name, static_cast<double>(scale), ms, floor);
+                std::printf("%-14s %8.1f %12.2f %12.2f\n", state.name, static_cast<double>(scale), ms, floor);
             }
         }
     }
