@@ -5,6 +5,7 @@
 #include "presets/Utf8Text.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace corvane
 {
@@ -42,18 +43,35 @@ void PresetLibrary::loadFactoryPresets(std::string_view document)
 
 void PresetLibrary::rescanUserPresets()
 {
-    userPresets.clear();
+    struct Listed
+    {
+        Preset preset;
+        juce::File source;
+    };
+    std::vector<Listed> listed;
     const auto files = presetsFolder().findChildFiles(juce::File::findFiles, false,
                                                       juce::String("*") + presetExtension);
+    listed.reserve(static_cast<size_t>(files.size()));
     for (const auto& file : files)
     {
         if (auto preset = parsePreset(parseJsonFile(file.loadFileAsString())))
         {
             preset->isUser = true;
-            userPresets.push_back(std::move(*preset));
+            listed.push_back({ std::move(*preset), file });
         }
     }
-    std::sort(userPresets.begin(), userPresets.end(), presetNameLess);
+    std::sort(listed.begin(), listed.end(),
+              [](const Listed& a, const Listed& b) { return presetNameLess(a.preset, b.preset); });
+
+    userPresets.clear();
+    userPresetSources.clear();
+    userPresets.reserve(listed.size());
+    userPresetSources.reserve(listed.size());
+    for (auto& entry : listed)
+    {
+        userPresets.push_back(std::move(entry.preset));
+        userPresetSources.push_back(std::move(entry.source));
+    }
 }
 
 const Preset* PresetLibrary::findByKey(std::string_view key) const
@@ -70,6 +88,25 @@ juce::File PresetLibrary::userPresetFile(std::string_view name) const
     // Joined by hand rather than with getChildFile, which would also read a leading '~' as a home folder.
     const auto fileName = fromUtf8(makeSafeFileName(name)) + presetExtension;
     return juce::File(presetsFolder().getFullPathName() + juce::File::getSeparatorString() + fileName);
+}
+
+juce::File PresetLibrary::userPresetSource(const Preset& preset) const
+{
+    // std::less gives a total order even for a pointer into another vector.
+    const std::less<const Preset*> before;
+    const auto* first = userPresets.data();
+    if (!before(&preset, first) && before(&preset, first + userPresets.size()))
+    {
+        const auto index = static_cast<size_t>(&preset - first);
+        if (index < userPresetSources.size())
+            return userPresetSources[index];
+    }
+    return userPresetFile(preset.name);
+}
+
+bool PresetLibrary::isInPresetsFolder(const juce::File& file) const
+{
+    return file.getParentDirectory() == presetsFolder();
 }
 
 juce::var presetToJson(const Preset& preset)
