@@ -1,0 +1,106 @@
+#pragma once
+
+#include "gui/browser/Browser.h"
+#include "processor/CorvaneTesselProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace corvane::gui::testing
+{
+// A home folder of its own for the test: the plug-in finds its per-user data folder there exactly
+// as it would in the user's home, and the user's own folder is never touched.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        home.getFile().createDirectory();
+        for (const char* name : { "HOME", "XDG_CONFIG_HOME" })
+            if (const char* value = std::getenv(name))
+                saved[name] = value;
+        ::setenv("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+        ::setenv("XDG_CONFIG_HOME", home.getFile().getChildFile(".config").getFullPathName().toRawUTF8(), 1);
+        if (!dataFolder().isAChildOf(home.getFile()))
+            throw std::runtime_error("the data folder is not inside the temporary home");
+    }
+
+    ~TemporaryHome()
+    {
+        for (const char* name : { "HOME", "XDG_CONFIG_HOME" })
+            if (const auto found = saved.find(name); found != saved.end())
+                ::setenv(name, found->second.c_str(), 1);
+            else
+                ::unsetenv(name);
+        home.getFile().deleteRecursively();
+    }
+
+    juce::File folder() const { return home.getFile(); }
+
+    // Where the plug-in keeps presets and favourites.
+    static juce::File dataFolder()
+    {
+        return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory)
+            .getChildFile("Corvane Audio/Corvane Tessel");
+    }
+    static juce::File presetsFolder() { return dataFolder().getChildFile("Presets"); }
+
+    // A plug-in instance made the way both wrappers make theirs.
+    static std::unique_ptr<CorvaneTesselProcessor> newInstance()
+    {
+        return std::unique_ptr<CorvaneTesselProcessor>(dynamic_cast<CorvaneTesselProcessor*>(createPluginFilter()));
+    }
+
+    // Every file below the home with its bytes, by relative path.
+    std::map<std::string, std::string> snapshot() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& file :
+             home.getFile().findChildFiles(juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
+        {
+            juce::MemoryBlock bytes;
+            file.loadFileAsData(bytes);
+            files[file.getRelativePathFrom(home.getFile()).toStdString()] = bytes.toString().toStdString();
+        }
+        return files;
+    }
+
+private:
+    juce::TemporaryFile home;
+    std::map<std::string, std::string> saved;
+};
+
+// One plug-in instance with its browser, laid out as the editor lays it out. The preset-state
+// callback refreshes the browser as the editor does while the browser is shown.
+struct BrowserInstance
+{
+    ThemeSource theme;
+    std::unique_ptr<CorvaneTesselProcessor> processor = TemporaryHome::newInstance();
+    int closes = 0;
+    int stateCallbacks = 0;
+    Browser browser { *processor, theme, [this] { ++closes; } };
+
+    BrowserInstance()
+    {
+        browser.setBounds(16, 64, 868, 372);
+        processor->presetStateCallback = [this] {
+            ++stateCallbacks;
+            if (browser.isVisible())
+                browser.refresh(false);
+        };
+    }
+
+    ~BrowserInstance() { processor->presetStateCallback = nullptr; }
+
+    void open() { browser.setVisible(true); }
+    void close() { browser.setVisible(false); }
+};
+} // namespace corvane::gui::testing
