@@ -23,6 +23,14 @@ void drawText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float
     g.setFont(font(size, face));
     g.drawText(text, area, justification, false);
 }
+
+void drawWrapped(juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, float size, int face,
+                 juce::Colour colour, int maximumLines, juce::Justification justification)
+{
+    g.setColour(colour);
+    g.setFont(font(size, face));
+    g.drawFittedText(text, area, justification, maximumLines, 1.0f);
+}
 } // namespace
 
 void PresetCard::paint(juce::Graphics& g)
@@ -51,11 +59,12 @@ void PresetCard::paintForm(juce::Graphics& g, float w) const
     const bool saving = mode == saveAs;
     drawText(g, saving ? "SAVE AS USER PRESET" : "RENAME PRESET", { 14.0f, 14.0f, w - 28.0f, 20.0f }, 11.0f, Face::Bold,
              toColour(palette.accents[0]));
-    drawText(g,
-             saving ? "Saves the current sound. An existing user preset with the same name is replaced."
-                    : "Give this preset a new name.",
-             { 14.0f, 40.0f, w - 28.0f, 80.0f }, 11.0f, Face::Regular, toColour(palette.textDim),
-             juce::Justification::topLeft);
+    // The save-as explanation is wider than the card: it wraps inside its box rather than being cut.
+    drawWrapped(g,
+                saving ? "Saves the current sound. An existing user preset with the same name is replaced."
+                       : "Give this preset a new name.",
+                { 14, 40, juce::roundToInt(w - 28.0f), 80 }, 11.0f, Face::Regular, toColour(palette.textDim), 4,
+                juce::Justification::topLeft);
     drawText(g, "NAME", { 14.0f, 130.0f, w - 28.0f, 16.0f }, 9.0f, Face::Bold, toColour(palette.textDim));
     if (saving)
         drawText(g, "CATEGORY", { 14.0f, 190.0f, w - 28.0f, 16.0f }, 9.0f, Face::Bold, toColour(palette.textDim));
@@ -79,10 +88,8 @@ void PresetCard::paintPreset(juce::Graphics& g, float w, float) const
 
     drawText(g, fromUtf8(preset->name), { 14.0f, 40.0f, w - 28.0f, 26.0f }, 18.0f, Face::Bold, toColour(palette.text));
 
-    g.setColour(toColour(palette.textDim));
-    g.setFont(font(11.0f, Face::Regular));
-    g.drawFittedText(fromUtf8(preset->description), juce::Rectangle<int>(14, 70, juce::roundToInt(w - 28.0f), 46),
-                     juce::Justification::topLeft, 3, 1.0f);
+    drawWrapped(g, fromUtf8(preset->description), { 14, 70, juce::roundToInt(w - 28.0f), 46 }, 11.0f, Face::Regular,
+                toColour(palette.textDim), 3, juce::Justification::topLeft);
 
     if (!preset->tags.empty())
     {
@@ -95,9 +102,11 @@ void PresetCard::paintPreset(juce::Graphics& g, float w, float) const
     paintFilterPreview(g, w);
     paintAmpPreview(g, w);
 
+    // A long name moves the end of the question onto a second line instead of cutting it off.
     if (mode == confirmDelete)
-        drawText(g, "Delete \"" + fromUtf8(preset->name) + "\"? This can't be undone.",
-                 { 14.0f, 282.0f, w - 28.0f, 34.0f }, 11.0f, Face::SemiBold, toColour(palette.accents[2]));
+        drawWrapped(g, "Delete \"" + fromUtf8(preset->name) + "\"? This can't be undone.",
+                    { 14, 282, juce::roundToInt(w - 28.0f), 34 }, 11.0f, Face::SemiBold, toColour(palette.accents[2]),
+                    2, juce::Justification::centredLeft);
 }
 
 void PresetCard::paintFilterPreview(juce::Graphics& g, float w) const

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <unistd.h>
+
+#if !JUCE_WINDOWS
+ #include <unistd.h>
+#endif
 
 namespace corvane
 {
@@ -26,7 +29,8 @@ std::map<std::string, std::string> snapshot(const juce::File& folder)
     {
         juce::MemoryBlock bytes;
         file.loadFileAsData(bytes);
-        files[file.getRelativePathFrom(folder).toStdString()] = bytes.toString().toStdString();
+        files[file.getRelativePathFrom(folder).replaceCharacter('\\', '/').toStdString()] =
+            bytes.toString().toStdString();
     }
     return files;
 }
@@ -88,6 +92,8 @@ TEST(UserPresetRename, RefusesWithoutChangingAnything)
     temp.write("Presets/Mine.tesselpreset", presetText("Mine"));
     temp.library.rescanUserPresets();
     temp.library.setFavourite("user/Mine", true);
+    // A folder that is not empty where the new file would go makes its write fail.
+    temp.write("Presets/New.tesselpreset/inside", "x");
     const auto before = snapshot(temp.folder.getFile());
 
     const Preset& mine = listed(temp, "Mine");
@@ -97,14 +103,9 @@ TEST(UserPresetRename, RefusesWithoutChangingAnything)
     Preset copy = mine;
     EXPECT_FALSE(renameUserPreset(temp.library, copy, "New")) << "a copy is not a listed preset";
 
-    // A folder that refuses the write: the old preset stays as it was.
-    temp.presets().setReadOnly(true);
-    if (::access(temp.presets().getFullPathName().toRawUTF8(), W_OK) != 0) // root may write anyway
-    {
-        EXPECT_FALSE(renameUserPreset(temp.library, listed(temp, "Mine"), "New"));
-    }
-    temp.presets().setReadOnly(false);
+    EXPECT_FALSE(renameUserPreset(temp.library, listed(temp, "Mine"), "New"));
     EXPECT_EQ(snapshot(temp.folder.getFile()), before);
+    EXPECT_NE(temp.library.findByKey("user/Mine"), nullptr);
 }
 
 TEST(UserPresetDelete, RemovesTheFileAndItsFavouriteMarkOnly)
@@ -228,11 +229,15 @@ TEST(UserPresetFiles, SameFileFollowsIdentityNotOnlyTheName)
     TemporaryLibrary temp;
     const auto a = temp.write("Presets/a.tesselpreset", presetText("a"));
     const auto b = temp.presets().getChildFile("A.tesselpreset");
+    EXPECT_TRUE(isSameFile(a, a));
+#if JUCE_WINDOWS
+    EXPECT_TRUE(isSameFile(a, b)) << "names that differ in case name one file";
+#else
     EXPECT_FALSE(isSameFile(a, b)) << "two names on a file system that tells case apart";
     // A second name for the same file stands in for a folder that ignores letter case.
     ASSERT_EQ(::link(a.getFullPathName().toRawUTF8(), b.getFullPathName().toRawUTF8()), 0);
     EXPECT_TRUE(isSameFile(a, b));
-    EXPECT_TRUE(isSameFile(a, a));
+#endif
     EXPECT_FALSE(isSameFile(temp.presets().getChildFile("none"), temp.presets().getChildFile("other")));
 }
 

@@ -311,3 +311,21 @@ TEST_F(PresetCardTest, TheDeleteConfirmationKeepsThePreviewsAndAsksByName)
     EXPECT_EQ(static_cast<int>(empty.withColour(toColour(palette.textDim), Kind::Glyph).size()),
               juce::String("Pickapresetontheleft.").length());
 }
+
+TEST_F(PresetCardTest, LongTextsWrapInsideTheCardInsteadOfBeingCut)
+{
+    const auto glyphsOf = [](const juce::String& text) { return text.removeCharacters(" ").length(); };
+    const juce::String explanation = "Saves the current sound. An existing user preset with the same name is replaced.";
+    show(&factory("Reese"), PresetCard::saveAs);
+    auto& form = paint();
+    EXPECT_EQ(static_cast<int>(form.withColour(toColour(palette.textDim), Kind::Glyph).size()),
+              glyphsOf(explanation + "NAMECATEGORY"));
+
+    const Preset& longName = saveUser("Night Drive Bass Deluxe", Category::bass);
+    show(&longName, PresetCard::confirmDelete);
+    auto& prompt = paint();
+    const auto glyphs = prompt.withColour(toColour(palette.accents[2]), Kind::Glyph);
+    EXPECT_EQ(static_cast<int>(glyphs.size()), glyphsOf("Delete \"Night Drive Bass Deluxe\"? This can't be undone."));
+    for (const auto& glyph : glyphs)
+        EXPECT_LT(glyph.bounds.getX(), 248.0f);
+}
