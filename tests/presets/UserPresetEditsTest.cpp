@@ -92,8 +92,11 @@ TEST(UserPresetRename, RefusesWithoutChangingAnything)
     temp.write("Presets/Mine.tesselpreset", presetText("Mine"));
     temp.library.rescanUserPresets();
     temp.library.setFavourite("user/Mine", true);
-    // A folder that is not empty where the new file would go makes its write fail.
+#if !JUCE_WINDOWS
+    // A folder that is not empty where the new file would go makes its write fail. (Windows moves
+    // such a folder aside instead, so there the case cannot be made this way.)
     temp.write("Presets/New.tesselpreset/inside", "x");
+#endif
     const auto before = snapshot(temp.folder.getFile());
 
     const Preset& mine = listed(temp, "Mine");
@@ -103,9 +106,12 @@ TEST(UserPresetRename, RefusesWithoutChangingAnything)
     Preset copy = mine;
     EXPECT_FALSE(renameUserPreset(temp.library, copy, "New")) << "a copy is not a listed preset";
 
+    EXPECT_EQ(snapshot(temp.folder.getFile()), before);
+#if !JUCE_WINDOWS
     EXPECT_FALSE(renameUserPreset(temp.library, listed(temp, "Mine"), "New"));
     EXPECT_EQ(snapshot(temp.folder.getFile()), before);
     EXPECT_NE(temp.library.findByKey("user/Mine"), nullptr);
+#endif
 }
 
 TEST(UserPresetDelete, RemovesTheFileAndItsFavouriteMarkOnly)
