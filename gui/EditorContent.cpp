@@ -33,12 +33,14 @@ EditorContent::EditorContent(CorvaneTesselProcessor& p, gui::ThemeSource& themeS
       theme(themeSource),
       performStrip(themeSource),
       voiceModePill("POLY" + gui::arrowMark, themeSource, plainText, [this] { toggleVoiceMode(); }),
-      // Opening the browser from the bar or the pill comes with the browser itself.
-      presetBar(p, themeSource, nullptr, [this](int step) { stepPreset(step); }),
+      presetBar(
+          p, themeSource, [this] { setBrowserVisible(true); }, [this](int step) { stepPreset(step); }),
       presetsPill(
           "PRESETS", themeSource,
-          [this](const gui::Palette& palette) { return browserVisible ? palette.accents[0] : palette.text; }, nullptr),
-      initPill("INIT", themeSource, plainText, [this] { loadInitPreset(); })
+          [this](const gui::Palette& palette) { return browserVisible ? palette.accents[0] : palette.text; },
+          [this] { toggleBrowser(); }),
+      initPill("INIT", themeSource, plainText, [this] { loadInitPreset(); }),
+      browser(p, themeSource, [this] { setBrowserVisible(false); })
 {
     performStrip.setHeading("PERFORM", gui::Role::Perform);
     performStrip.dark = true;
@@ -68,6 +70,7 @@ EditorContent::EditorContent(CorvaneTesselProcessor& p, gui::ThemeSource& themeS
     addAndMakeVisible(presetBar);
     addAndMakeVisible(presetsPill);
     addAndMakeVisible(initPill);
+    addChildComponent(browser);
 
     processor.presetStateCallback = [this] { refreshPresetViews(); };
     for (const auto* id : summaryIds)
@@ -141,6 +144,7 @@ void EditorContent::resized()
         pages[i].tile->setBounds(16, juce::roundToInt(64.0f + 63.2f * static_cast<float>(i)), 120, 56);
         pages[i].page.setBounds(148, 64, 736, 372);
     }
+    browser.setBounds(16, 64, 868, 372);
     performStrip.setBounds(16, 448, 868, 96);
     if (!performKnobs.empty())
         gui::layoutPerformKnobs(performKnobs, performStrip.getWidth());
@@ -183,6 +187,8 @@ void EditorContent::setBrowserVisible(bool visible)
         pages[t].tile->setVisible(!visible);
         pages[t].page.setVisible(!visible && static_cast<int>(t) == currentPage);
     }
+    // Shown, the browser rescans the user folder and focuses its search box.
+    browser.setVisible(visible);
     presetsPill.repaint();
 }
 
@@ -227,11 +233,13 @@ void EditorContent::refreshPresetViews()
         return;
     }
     presetBar.refresh();
+    if (browserVisible)
+        browser.refresh(false);
 }
 
 std::vector<const Preset*> EditorContent::browserResults() const
 {
-    return {};
+    return browser.results;
 }
 
 void EditorContent::stepPreset(int step)

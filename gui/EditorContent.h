@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/PresetBar.h"
+#include "gui/browser/Browser.h"
 #include "gui/look/Theme.h"
 #include "gui/pages/PageSlot.h"
 #include "gui/widgets/Knob.h"
@@ -59,6 +60,7 @@ public:
     const gui::PresetBar& getPresetBar() const { return presetBar; }
     const gui::PillButton& getPresetsPill() const { return presetsPill; }
     const gui::PillButton& getInitPill() const { return initPill; }
+    gui::Browser& getBrowser() { return browser; }
 
 private:
     // The presets the browser lists for its filter and search, copied before anything is applied.
@@ -77,6 +79,7 @@ private:
     gui::PresetBar presetBar;
     gui::PillButton presetsPill;
     gui::PillButton initPill;
+    gui::Browser browser;
     bool browserVisible = false;
     // A preset-state notification that arrived off the message thread, handed to the next update.
     std::atomic<bool> presetViewsPending { false };

@@ -109,6 +109,7 @@ TEST_F(ContentTest, EveryPartSitsWhereTheCanvasPutsIt)
         { &presets, { 574, 18, presetsWidth, 24 } },
         { &content->getInitPill(), { 574 + presetsWidth + 6, 18, initWidth, 24 } },
         { &content->getVoiceModePill(), { 884 - modeWidth, 18, modeWidth, 24 } },
+        { &content->getBrowser(), { 16, 64, 868, 372 } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.part->getBounds(), c.bounds) << c.part->getTitle() << " " << c.part->getName();
@@ -126,7 +127,7 @@ TEST_F(ContentTest, ChildrenStackFromTheTilesAndPagesUpToTheHeaderRow)
     }
     for (const juce::Component* c : std::initializer_list<const juce::Component*> {
              &content->getPerformStrip(), &content->getVoiceModePill(), &content->getPresetBar(),
-             &content->getPresetsPill(), &content->getInitPill() })
+             &content->getPresetsPill(), &content->getInitPill(), &content->getBrowser() })
         expected.push_back(c);
     ASSERT_EQ(content->getNumChildComponents(), static_cast<int>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i)
@@ -228,6 +229,7 @@ TEST_F(ContentTest, StepsWalkTheFactoryPresetsInBankOrderThenTheUserPresets)
     mine.name = "Zz Mine";
     mine.isUser = true;
     ASSERT_TRUE(fixture->presetLibrary.saveUserPreset(mine));
+    open(); // the browser's list, which the steps walk, is gathered when the content is made
     const auto& factory = fixture->presetLibrary.factoryPresets;
     auto& bar = const_cast<PresetBar&>(content->getPresetBar());
 
@@ -282,6 +284,85 @@ TEST_F(ContentTest, TheBrowserTakesTheTilesAndPagesPlaceAndGivesBackTheSamePage)
     EXPECT_FALSE(content->pageSlot(1).page.isVisible()) << "no page shows over the browser";
     content->setBrowserVisible(false);
     EXPECT_TRUE(content->pageSlot(1).page.isVisible());
+}
+
+TEST_F(ContentTest, PresetsPillBarAndBrowserCloseOpenAndCloseTheBrowser)
+{
+    content->selectPage(4);
+    auto& browser = content->getBrowser();
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_EQ(browser.getBounds(), juce::Rectangle<int>(16, 64, 868, 372));
+
+    const auto presetsPillCentre = content->getPresetsPill().getBounds().getCentre();
+    clickAt(presetsPillCentre);
+    EXPECT_TRUE(browser.isVisible());
+    const auto pill = paintComponent(const_cast<PillButton&>(content->getPresetsPill()));
+    EXPECT_LE(closestDistance(pill, pill.getBounds(), toColour(palette.accents[0])), 8) << "the pill marks it open";
+    clickAt(presetsPillCentre);
+    EXPECT_FALSE(browser.isVisible());
+
+    clickAt({ 300, 30 }); // the bar's name
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_EQ(content->getComponentAt(juce::Point<int> { 400, 200 })->findParentComponentOfClass<Browser>(), &browser)
+        << "the browser takes clicks where the pages were";
+    browser.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_FALSE(content->isBrowserVisible());
+    EXPECT_TRUE(content->pageSlot(4).page.isVisible()) << "the same page comes back";
+}
+
+TEST_F(ContentTest, StepsFollowTheBrowsersListWhileItHoldsPresets)
+{
+    auto& browser = content->getBrowser();
+    content->setBrowserVisible(true);
+    auto& bass = *browser.sidebar.items[3 + 7];
+    bass.mouseDown(mouseEvent(bass, { 5.0f, 5.0f }, leftButton()));
+    const auto& list = browser.results;
+    ASSERT_EQ(list.size(), 12u);
+    const auto key = [&](size_t i) { return presetKey(*list[i]); };
+
+    struct Case
+    {
+        std::string from; // empty: a preset outside the list
+        int step;
+        std::string to;
+    };
+    const Case cases[] {
+        { key(2), +1, key(3) }, { key(11), +1, key(0) }, { key(0), -1, key(11) },
+        { "", +1, key(0) },     { "", -1, key(11) },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.from.empty())
+            fixture->applyPreset(*fixture->presetLibrary.findByKey("factory/Hive Classic"));
+        else
+            fixture->applyPreset(*fixture->presetLibrary.findByKey(c.from));
+        content->stepPreset(c.step);
+        EXPECT_EQ(fixture->currentPresetKey.load(), c.to) << c.from << " " << c.step;
+        EXPECT_EQ(presetKey(*list[static_cast<size_t>(browser.list.getSelectedRow())]), c.to)
+            << "the open browser follows";
+    }
+
+    // A search that matches nothing leaves the browser's list empty: steps walk every preset.
+    browser.search.setText("nothing is called this", true);
+    pumpMessages();
+    ASSERT_TRUE(browser.results.empty());
+    fixture->applyPreset(fixture->presetLibrary.factoryPresets[5]);
+    content->stepPreset(+1);
+    EXPECT_EQ(fixture->currentPresetKey.load(), presetKey(fixture->presetLibrary.factoryPresets[6]));
+}
+
+TEST_F(ContentTest, TheBrowserRefreshesWithThePresetStateOnlyWhileItIsShown)
+{
+    auto& browser = content->getBrowser();
+    content->setBrowserVisible(true);
+    fixture->applyPreset(fixture->presetLibrary.factoryPresets[40]);
+    EXPECT_EQ(browser.list.getSelectedRow(), 40);
+
+    content->setBrowserVisible(false);
+    fixture->applyPreset(fixture->presetLibrary.factoryPresets[41]);
+    EXPECT_EQ(browser.list.getSelectedRow(), 40) << "a hidden browser is left alone";
+    content->setBrowserVisible(true);
+    EXPECT_EQ(browser.list.getSelectedRow(), 41) << "and catches up when it opens";
 }
 
 TEST_F(ContentTest, APresetStateNotificationFromAnotherThreadRefreshesOnTheMessageThread)

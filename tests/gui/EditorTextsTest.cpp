@@ -1,5 +1,7 @@
 #include "gui/CorvaneTesselEditor.h"
 #include "gui/TileSummaries.h"
+#include "gui/browser/BrowserSidebar.h"
+#include "gui/browser/PresetList.h"
 #include "gui/displays/EnvDisplay.h"
 #include "gui/displays/FilterDisplay.h"
 #include "gui/displays/FxDisplay.h"
@@ -51,6 +53,8 @@ void collectWidgetTexts(const juce::Component& c, Texts& texts)
         texts.insert(texts.end(), selector->getLabels().begin(), selector->getLabels().end());
     if (auto* chip = dynamic_cast<const ToggleChip*>(&c))
         texts.push_back(chip->getLabel());
+    if (auto* entry = dynamic_cast<const SidebarItem*>(&c))
+        texts.insert(texts.end(), { entry->label, juce::String(entry->count) });
     if (auto* bar = dynamic_cast<const PresetBar*>(&c))
         texts.insert(texts.end(), { bar->shownName(), bar->shownCategory(), juce::String::charToString(0x2039),
                                     juce::String::charToString(0x203a) });
@@ -119,8 +123,30 @@ const struct
       } },
     { "preset browser",
       [](Editor&) {
-          return Texts { juce::String::fromUTF8("\xe2\x8c\x95  Search presets\xe2\x80\xa6"), "Preset name", starFilled,
-                         starEmpty, dotSeparator };
+          Preset user;
+          user.isUser = true;
+          user.tags = { "warm", "wide" };
+          return Texts { juce::String::fromUTF8("\xe2\x8c\x95  Search presets\xe2\x80\xa6"),
+                         "Preset name",
+                         starFilled,
+                         starEmpty,
+                         dotSeparator,
+                         "No presets match.",
+                         "Pick a preset on the left.",
+                         rowTagsText(user),
+                         "PAD" + dotSeparator + "USER",
+                         "#warm   #wide",
+                         "FILTER",
+                         "AMP",
+                         "SAVE AS USER PRESET",
+                         "RENAME PRESET",
+                         "Saves the current sound. An existing user preset with the same name is replaced.",
+                         "Give this preset a new name.",
+                         "NAME",
+                         "CATEGORY",
+                         "My Preset",
+                         "Hive Classic Mine",
+                         "Delete \"Hive Classic\"? This can't be undone." };
       } },
 };
 } // namespace

@@ -1,5 +1,6 @@
+#include "gui/CorvaneTesselEditor.h"
+#include "gui/EditorContent.h"
 #include "gui/browser/Browser.h"
-#include "gui/look/ThemePainting.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/browser/BrowserTestSupport.h"
 
@@ -9,8 +10,8 @@ using namespace corvane;
 using namespace corvane::gui;
 using namespace corvane::gui::testing;
 
-// Writes the browser in the states a reviewer should look at under <build>/editor-pictures: on the
-// editor's background, where the editor places it, at scale 1 (and the first also at 1.5).
+// Writes the whole editor with its browser open, in the states a reviewer should look at, under
+// <build>/editor-pictures: at scale 1, and the first state also in a window 1.5 times as wide.
 namespace
 {
 void writeUserPreset(const juce::String& name, const char* category, const char* tags, const char* description)
@@ -27,7 +28,8 @@ void writeUserPreset(const juce::String& name, const char* category, const char*
 struct BrowserPictures : ::testing::Test
 {
     TemporaryHome home;
-    std::optional<BrowserInstance> instance;
+    std::unique_ptr<CorvaneTesselProcessor> processor;
+    std::unique_ptr<CorvaneTesselEditor> editor;
 
     void SetUp() override
     {
@@ -35,13 +37,16 @@ struct BrowserPictures : ::testing::Test
                         "My own bass for the night set: round low end with a slow filter swell.");
         writeUserPreset("Glass Steps", "Glass", R"(["bright"])", "");
         writeUserPreset("Warm Keys 2", "Keys", "[]", "Rhodes-ish, a little warmer than the factory one.");
-        instance.emplace();
+        processor = TemporaryHome::newInstance();
         for (const char* key : { "factory/Hive Classic", "factory/Reese", "user/Night Drive Bass", "factory/Celesta" })
-            instance->processor->presetLibrary.setFavourite(key, true);
-        instance->open();
+            processor->presetLibrary.setFavourite(key, true);
+        editor = std::make_unique<CorvaneTesselEditor>(*processor);
+        editor->getContent().setBrowserVisible(true);
     }
 
-    Browser& browser() { return instance->browser; }
+    void TearDown() override { editor.reset(); }
+
+    Browser& browser() { return editor->getContent().getBrowser(); }
 
     void choose(const std::string& key)
     {
@@ -51,26 +56,16 @@ struct BrowserPictures : ::testing::Test
         FAIL() << key;
     }
 
-    void save(const juce::String& name, float scale = 1.0f)
-    {
-        const int w = juce::roundToInt(900.0f * scale);
-        const int h = juce::roundToInt(560.0f * scale);
-        juce::Image canvas(juce::Image::RGB, w, h, true);
-        juce::Graphics g(canvas);
-        g.setGradientFill(juce::ColourGradient(toColour(palette.bgTop), 0.0f, 0.0f, toColour(palette.bgBottom),
-                                               static_cast<float>(w), static_cast<float>(h), false));
-        g.fillAll();
-        g.addTransform(juce::AffineTransform::scale(scale).translated(16.0f * scale, 64.0f * scale));
-        browser().paintEntireComponent(g, true);
-        savePicture(canvas, name, "editor-pictures");
-    }
+    void save(const juce::String& name) { savePicture(paintComponent(*editor), name, "editor-pictures"); }
 };
 } // namespace
 
 TEST_F(BrowserPictures, EveryStateAReviewerShouldSee)
 {
     save("browser-all-presets");
-    save("browser-all-presets-scale-1.5", 1.5f);
+    editor->setSize(1350, 840);
+    save("browser-all-presets-window-1350");
+    editor->setSize(900, 560);
 
     browser().search.setText("warm", true);
     corvane::testing::pumpMessages();
