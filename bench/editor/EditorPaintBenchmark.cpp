@@ -24,7 +24,7 @@ using corvane::EditorContent;
 
 using corvane::bench::threadCpuSeconds;
 
-// What the editor shows while it is painted; later rows add the browser's states.
+// What the editor shows while it is painted.
 struct State
 {
     const char* name;
@@ -61,6 +61,10 @@ const std::vector<State> states {
           setPlain(p, "dl_fb", 0.95f);
           c.selectPage(5);
       } },
+    // The browser over the pages: its list of all presets, then the save-as form with its pills.
+    { "browser", [](EditorContent& c, auto&) { c.setBrowserVisible(true); } },
+    { "browser-form",
+      [](EditorContent& c, auto&) { c.getBrowser().card.setMode(corvane::gui::PresetCard::saveAs); } },
 };
 
 constexpr float scales[] { 1.0f, 2.0f };
