@@ -127,6 +127,18 @@ void click(juce::Component& c, float x, juce::ModifierKeys mods, int clicks)
     c.mouseUp(mouseEvent(c, { x, 13.0f }, juce::ModifierKeys(), clicks));
 }
 
+std::unique_ptr<RecordingRenderer> paintRecorded(juce::Component& c, bool withChildren)
+{
+    juce::Image image(juce::Image::ARGB, std::max(1, c.getWidth()), std::max(1, c.getHeight()), true);
+    auto renderer = std::make_unique<RecordingRenderer>(image);
+    juce::Graphics g(*renderer);
+    if (withChildren)
+        c.paintEntireComponent(g, false);
+    else
+        c.paint(g);
+    return renderer;
+}
+
 juce::Image paintComponent(juce::Component& c, float scale, juce::Colour background)
 {
     juce::Image image(juce::Image::ARGB,

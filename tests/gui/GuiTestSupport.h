@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -114,6 +115,10 @@ void click(juce::Component& c, float x, juce::ModifierKeys mods = leftButton(), 
 
 // Paints a component (and its children) over an opaque background at a display scale.
 juce::Image paintComponent(juce::Component& c, float scale = 1.0f, juce::Colour background = juce::Colour(0xff000000));
+
+// Paints the component at its own size through a recording renderer, its children too when asked,
+// and hands back what was filled (the renderer keeps the image alive).
+std::unique_ptr<RecordingRenderer> paintRecorded(juce::Component& c, bool withChildren = false);
 
 // Pixels are compared per channel within a tolerance for anti-aliasing and gradient dithering.
 ::testing::AssertionResult coloursNear(juce::Colour actual, juce::Colour expected, int tolerance = 3);

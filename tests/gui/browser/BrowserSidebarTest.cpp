@@ -21,18 +21,6 @@ struct SidebarTest : ::testing::Test
     BrowserSidebar sidebar { theme, [this](presets::PresetFilter f) { chosen.push_back(f); } };
 
     SidebarTest() { sidebar.setSize(180, 336); }
-
-    RecordingRenderer& paint()
-    {
-        image = juce::Image(juce::Image::ARGB, 180, 336, true);
-        renderer = std::make_unique<RecordingRenderer>(image);
-        juce::Graphics g(*renderer);
-        sidebar.paintEntireComponent(g, false);
-        return *renderer;
-    }
-
-    juce::Image image;
-    std::unique_ptr<RecordingRenderer> renderer;
 };
 } // namespace
 
@@ -94,23 +82,23 @@ TEST_F(SidebarTest, TheChosenEntryIsAnActivePillInItsColourWithALightLabel)
     auto& lead = *sidebar.items[3 + 3];
     lead.selected = true;
     lead.count = 13;
-    auto& recorded = paint();
+    const auto recorded = paintRecorded(sidebar, true);
 
     const auto leadColour = categoryColour(3);
-    const auto ring = recorded.withColour(toColour(leadColour, 0x8c), Kind::Path);
+    const auto ring = recorded->withColour(toColour(leadColour, 0x8c), Kind::Path);
     EXPECT_EQ(ring.size(), 1u) << "only the chosen entry wears the accent ring";
 
     // Its label "LEAD" is light; every other label keeps its own colour.
-    const auto lightLabels = recorded.withColour(toColour(palette.text), Kind::Glyph);
+    const auto lightLabels = recorded->withColour(toColour(palette.text), Kind::Glyph);
     EXPECT_EQ(lightLabels.size(), 3u + 4u) << "ALL and LEAD";
-    EXPECT_TRUE(recorded.withColour(toColour(leadColour), Kind::Glyph).empty());
-    EXPECT_EQ(recorded.withColour(toColour(categoryColour(7)), Kind::Glyph).size(), 4u) << "BASS";
+    EXPECT_TRUE(recorded->withColour(toColour(leadColour), Kind::Glyph).empty());
+    EXPECT_EQ(recorded->withColour(toColour(categoryColour(7)), Kind::Glyph).size(), 4u) << "BASS";
 
     // Counts: sixteen, one of them two digits.
-    EXPECT_EQ(recorded.withColour(toColour(palette.textDim), Kind::Glyph).size(), 17u + 4u) << "USER and the counts";
+    EXPECT_EQ(recorded->withColour(toColour(palette.textDim), Kind::Glyph).size(), 17u + 4u) << "USER and the counts";
 
     // The separator between USER and the categories.
-    const auto lines = recorded.withColour(whiteAt(0x1f), Kind::Path);
+    const auto lines = recorded->withColour(whiteAt(0x1f), Kind::Path);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0].bounds.getCentreY(), 69.0f, 0.01f);
     EXPECT_NEAR(lines[0].bounds.getX(), 12.0f, 0.01f);

@@ -68,18 +68,6 @@ struct PresetCardTest : ::testing::Test
                 s += label;
         return s;
     }
-
-    RecordingRenderer& paint()
-    {
-        image = juce::Image(juce::Image::ARGB, card.getWidth(), card.getHeight(), true);
-        renderer = std::make_unique<RecordingRenderer>(image);
-        juce::Graphics g(*renderer);
-        card.paint(g);
-        return *renderer;
-    }
-
-    juce::Image image;
-    std::unique_ptr<RecordingRenderer> renderer;
 };
 } // namespace
 
@@ -260,9 +248,9 @@ TEST_F(PresetCardTest, PreviewsStayInsideTheirPanels)
     for (const auto& c : cases)
     {
         show(&saveUser("Probe", Category::pad, c.params), PresetCard::view);
-        auto& recorded = paint();
-        const auto filter = recorded.withColour(toColour(palette.accents[1]), Kind::Path);
-        const auto amp = recorded.withColour(toColour(palette.accents[2]), Kind::Path);
+        const auto recorded = paintRecorded(card);
+        const auto filter = recorded->withColour(toColour(palette.accents[1]), Kind::Path);
+        const auto amp = recorded->withColour(toColour(palette.accents[2]), Kind::Path);
         ASSERT_EQ(filter.size(), 1u) << c.what;
         ASSERT_EQ(amp.size(), 1u) << c.what;
         if (c.filterTop >= 0.0f)
@@ -298,17 +286,17 @@ TEST_F(PresetCardTest, TheDeleteConfirmationKeepsThePreviewsAndAsksByName)
 {
     const Preset& user = saveUser("Bass 1", Category::bass);
     show(&user, PresetCard::confirmDelete);
-    auto& recorded = paint();
-    EXPECT_EQ(recorded.withColour(toColour(palette.accents[1]), Kind::Path).size(), 1u);
-    const auto prompt = recorded.withColour(toColour(palette.accents[2]), Kind::Glyph);
+    const auto recorded = paintRecorded(card);
+    EXPECT_EQ(recorded->withColour(toColour(palette.accents[1]), Kind::Path).size(), 1u);
+    const auto prompt = recorded->withColour(toColour(palette.accents[2]), Kind::Glyph);
     EXPECT_EQ(static_cast<int>(prompt.size()), juce::String("Delete\"Bass1\"?Thiscan'tbeundone.").length());
     const auto confirm = paintComponent(card.confirmButton);
     EXPECT_LE(closestDistance(confirm, confirm.getBounds(), toColour(palette.accents[2])), 8)
         << "the confirm button wears the delete accent";
 
     show(nullptr, PresetCard::view);
-    auto& empty = paint();
-    EXPECT_EQ(static_cast<int>(empty.withColour(toColour(palette.textDim), Kind::Glyph).size()),
+    const auto empty = paintRecorded(card);
+    EXPECT_EQ(static_cast<int>(empty->withColour(toColour(palette.textDim), Kind::Glyph).size()),
               juce::String("Pickapresetontheleft.").length());
 }
 
@@ -317,14 +305,14 @@ TEST_F(PresetCardTest, LongTextsWrapInsideTheCardInsteadOfBeingCut)
     const auto glyphsOf = [](const juce::String& text) { return text.removeCharacters(" ").length(); };
     const juce::String explanation = "Saves the current sound. An existing user preset with the same name is replaced.";
     show(&factory("Reese"), PresetCard::saveAs);
-    auto& form = paint();
-    EXPECT_EQ(static_cast<int>(form.withColour(toColour(palette.textDim), Kind::Glyph).size()),
+    const auto form = paintRecorded(card);
+    EXPECT_EQ(static_cast<int>(form->withColour(toColour(palette.textDim), Kind::Glyph).size()),
               glyphsOf(explanation + "NAMECATEGORY"));
 
     const Preset& longName = saveUser("Night Drive Bass Deluxe", Category::bass);
     show(&longName, PresetCard::confirmDelete);
-    auto& prompt = paint();
-    const auto glyphs = prompt.withColour(toColour(palette.accents[2]), Kind::Glyph);
+    const auto prompt = paintRecorded(card);
+    const auto glyphs = prompt->withColour(toColour(palette.accents[2]), Kind::Glyph);
     EXPECT_EQ(static_cast<int>(glyphs.size()), glyphsOf("Delete \"Night Drive Bass Deluxe\"? This can't be undone."));
     for (const auto& glyph : glyphs)
         EXPECT_LT(glyph.bounds.getX(), 248.0f);

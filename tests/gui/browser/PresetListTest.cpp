@@ -60,18 +60,6 @@ struct PresetListTest : ::testing::Test
         details.isSmooth = smooth;
         list.mouseWheelMove(mouseEvent(list, { 100.0f, 100.0f }, {}), details);
     }
-
-    RecordingRenderer& paint()
-    {
-        image = juce::Image(juce::Image::ARGB, list.getWidth(), list.getHeight(), true);
-        renderer = std::make_unique<RecordingRenderer>(image);
-        juce::Graphics g(*renderer);
-        list.paint(g);
-        return *renderer;
-    }
-
-    juce::Image image;
-    std::unique_ptr<RecordingRenderer> renderer;
 };
 } // namespace
 
@@ -193,26 +181,26 @@ TEST_F(PresetListTest, PaintsOnlyTheVisibleRowsAndMarksFavourites)
 {
     list.setItems(rows(20), 4);
     temp.library.favourites.insert("user/Row 1");
-    auto& recorded = paint();
+    const auto recorded = paintRecorded(list);
 
     int swatches = 0;
-    for (const auto& op : recorded.ops)
+    for (const auto& op : recorded->ops)
         if (op.kind == Kind::Rect && op.bounds.getWidth() == 6.0f && op.bounds.getHeight() == 6.0f)
             ++swatches;
     EXPECT_EQ(swatches, 15) << "thirteen visible rows and two more";
 
-    EXPECT_EQ(recorded.withColour(toColour(palette.accents[0]), Kind::Glyph).size(), 1u) << "one filled star";
-    EXPECT_EQ(recorded.withColour(toColour(palette.textDim, 153), Kind::Glyph).size(), 13u)
+    EXPECT_EQ(recorded->withColour(toColour(palette.accents[0]), Kind::Glyph).size(), 1u) << "one filled star";
+    EXPECT_EQ(recorded->withColour(toColour(palette.textDim, 153), Kind::Glyph).size(), 13u)
         << "hollow stars: the fifteenth row lies below the clip";
-    EXPECT_EQ(recorded.withColour(toColour(categoryColour(4), 0x8c), Kind::Path).size(), 1u)
+    EXPECT_EQ(recorded->withColour(toColour(categoryColour(4), 0x8c), Kind::Path).size(), 1u)
         << "the selected row's ring in its category colour";
 }
 
 TEST_F(PresetListTest, AnEmptyListSaysSo)
 {
     list.setItems({}, -1);
-    auto& recorded = paint();
-    const auto text = recorded.withColour(toColour(palette.textDim), Kind::Glyph);
+    const auto recorded = paintRecorded(list);
+    const auto text = recorded->withColour(toColour(palette.textDim), Kind::Glyph);
     EXPECT_EQ(text.size(), juce::String("Nopresetsmatch.").length());
     ASSERT_FALSE(text.empty());
     const float mid = (text.front().bounds.getX() + text.back().bounds.getX()) / 2.0f;
