@@ -85,6 +85,24 @@ TEST(UserPresetRename, WritesTheNewFileRemovesTheOldAndMovesTheFavourite)
     EXPECT_EQ(temp.read("favourites.json"), before);
 }
 
+// Where the file system ignores letter case (Windows), the new name and the old one name the same
+// file: the rename rewrites it and must not then delete it. Everywhere, one file remains.
+TEST(UserPresetRename, ChangingOnlyTheLetterCaseKeepsThePreset)
+{
+    TemporaryLibrary temp;
+    temp.write("Presets/bass one.tesselpreset", presetText("bass one", "Bass"));
+    temp.library.rescanUserPresets();
+    temp.library.setFavourite("user/bass one", true);
+
+    ASSERT_TRUE(renameUserPreset(temp.library, listed(temp, "bass one"), "Bass One"));
+    const auto files = temp.presets().findChildFiles(juce::File::findFiles, false);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].loadFileAsString().contains("\"Bass One\""));
+    ASSERT_EQ(temp.library.userPresets.size(), 1u);
+    EXPECT_EQ(temp.library.userPresets[0].name, "Bass One");
+    EXPECT_EQ(temp.library.favourites, (std::set<std::string, std::less<>> { "user/Bass One" }));
+}
+
 TEST(UserPresetRename, RefusesWithoutChangingAnything)
 {
     TemporaryLibrary temp;
