@@ -1,7 +1,10 @@
 #include "processor/engine/Decimator.h"
 
+#include "processor/engine/LanePaths.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace corvane
@@ -26,13 +29,6 @@ double besselI0(double x)
     return sum;
 }
 
-inline void push(Decimator& d, float x)
-{
-    d.history[d.position] = x;
-    d.history[d.position + decimatorTaps] = x;
-    if (++d.position == decimatorTaps)
-        d.position = 0;
-}
 } // namespace
 
 void designHalfbandFir(float (&taps)[decimatorTaps])
@@ -65,34 +61,21 @@ void clearDecimator(Decimator& decimator)
 void decimate(Decimator& left, Decimator& right, const float* inLeft, const float* inRight, float* outLeft,
               float* outRight, int n)
 {
-    for (int i = 0; i < n; ++i)
-    {
-        push(left, inLeft[2 * i]);
-        push(left, inLeft[2 * i + 1]);
-        push(right, inRight[2 * i]);
-        push(right, inRight[2 * i + 1]);
-        // After the pushes `position` is the oldest of the last 63 samples. The two channels'
-        // sums run side by side, each in tap order.
-        const float* windowLeft = left.history + left.position;
-        const float* windowRight = right.history + right.position;
-        float accLeft = 0.0f, accRight = 0.0f;
-        for (int k = 0; k < decimatorTaps; ++k)
-        {
-            accLeft += left.taps[k] * windowLeft[k];
-            accRight += right.taps[k] * windowRight[k];
-        }
-        outLeft[i] = accLeft;
-        outRight[i] = accRight;
-    }
+    laneKernels(LanePath::sse2).decimate(left, right, inLeft, inRight, outLeft, outRight, n);
 }
 
 bool isSilent(const Decimator& decimator)
 {
-    // The first copy holds each of the last 63 samples once.
+    // The first copy holds each of the last 63 samples once; any bit but a sign makes a sample
+    // other than zero.
+    uint32_t bits = 0;
     for (int k = 0; k < decimatorTaps; ++k)
-        if (decimator.history[k] != 0.0f)
-            return false;
-    return true;
+    {
+        uint32_t sample;
+        std::memcpy(&sample, &decimator.history[k], sizeof sample);
+        bits |= sample << 1;
+    }
+    return bits == 0;
 }
 
 void skipSilence(Decimator& decimator, int n)

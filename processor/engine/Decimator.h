@@ -21,7 +21,9 @@ void designHalfbandFir(float (&taps)[decimatorTaps]);
 // Zeroes the history; the taps stay.
 void clearDecimator(Decimator& decimator);
 
-// Takes two oversampled samples per output sample: n outputs from 2n inputs, on both channels.
+// Takes two oversampled samples per output sample: n (1..32) outputs from 2n inputs, on both
+// channels. Each output is the sum over the taps in tap order, from the oldest sample of its
+// window. The engine runs it through its lane path (LanePaths.h), with the same result.
 void decimate(Decimator& left, Decimator& right, const float* inLeft, const float* inRight, float* outLeft,
               float* outRight, int n);
 

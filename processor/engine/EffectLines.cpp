@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 // Building, clearing and tuning the effect lines.
@@ -28,12 +29,14 @@ DelayLine makeLine(size_t size)
 {
     DelayLine line;
     line.samples.assign(size, 0.0f);
+    line.zeroRun = size;
     return line;
 }
 
 void clearLine(DelayLine& line)
 {
     std::fill(line.samples.begin(), line.samples.end(), 0.0f);
+    line.zeroRun = line.samples.size();
 }
 } // namespace
 
@@ -76,8 +79,27 @@ void clearEffects(Chorus& chorus, PingPongDelay& delay, Reverb& reverb)
     std::fill(std::begin(reverb.dampingStates), std::end(reverb.dampingStates), 0.0f);
 }
 
+void countZeroWrites(DelayLine& line, size_t written)
+{
+    const size_t size = line.samples.size();
+    const size_t span = std::min(written, size);
+    size_t zeros = 0;
+    for (size_t index = line.writePosition; zeros < span; ++zeros)
+    {
+        index = index == 0 ? size - 1 : index - 1;
+        if (line.samples[index] != 0.0f)
+            break;
+    }
+    line.zeroRun = zeros == span ? std::min(size, line.zeroRun + written) : zeros;
+}
+
 void tuneReverb(Reverb& reverb, float size, float decay, float damping)
 {
+    const float settings[4] { size, decay, damping, reverb.sampleRate };
+    if (reverb.tuned && std::memcmp(settings, reverb.tuning, sizeof settings) == 0)
+        return;
+    std::memcpy(reverb.tuning, settings, sizeof settings);
+    reverb.tuned = true;
     const float sr = reverb.sampleRate;
     const float s = std::clamp(size, 0.3f, 2.0f);
     const float d = std::max(0.1f, decay);

@@ -14,7 +14,18 @@ struct DelayLine
 {
     std::vector<float> samples;
     size_t writePosition = 0;
+    size_t zeroRun = 0; // how many of the latest writes were exact zeros, as far as counted
 };
+
+// A line whose every sample has been overwritten with zero since it last held anything else.
+inline bool holdsOnlyZeros(const DelayLine& line)
+{
+    return line.zeroRun >= line.samples.size();
+}
+
+// Counts the line's latest `written` writes into its run of zeros, or restarts the run at the
+// zeros after the last sample that was not.
+void countZeroWrites(DelayLine& line, size_t written);
 
 inline void writeLine(DelayLine& line, float x)
 {
@@ -52,9 +63,12 @@ struct Reverb
     float dampingCoefficient = 0.0f;
     AllpassLine allpasses[numAllpasses];
     float sampleRate = 0.0f;
+    float tuning[4] {}; // size, decay, damping and sample rate of the last tuning
+    bool tuned = false;
 };
 
 // Comb lengths, gains (60 dB of loss in `decay` seconds) and the damping low-pass coefficient.
+// A tuning with the same settings as the last one is already in place.
 void tuneReverb(Reverb& reverb, float size, float decay, float damping);
 
 // Allocates the effect lines for the sample rate and tunes the reverb.

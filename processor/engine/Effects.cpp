@@ -34,6 +34,13 @@ inline float allpass(AllpassLine& a, float x)
     return r - allpassGain * v;
 }
 
+void advanceChorus(Chorus& chorus, float step)
+{
+    chorus.phase += step;
+    if (chorus.phase > 1.0f)
+        chorus.phase -= 1.0f;
+}
+
 inline void chorusSample(Chorus& chorus, const SynthParams& params, float depthFactor, float cm, float& l, float& r)
 {
     writeLine(chorus.left, l);
@@ -44,9 +51,7 @@ inline void chorusSample(Chorus& chorus, const SynthParams& params, float depthF
     const float delayRight = ((1.0f - s) * depthFactor + 7.0f) * msToSamples;
     const float cl = cubicRead(chorus.left, limitToLine(chorus.left, delayLeft));
     const float cr = cubicRead(chorus.right, limitToLine(chorus.right, delayRight));
-    chorus.phase += params.chorusRate / chorus.sampleRate;
-    if (chorus.phase > 1.0f)
-        chorus.phase -= 1.0f;
+    advanceChorus(chorus, params.chorusRate / chorus.sampleRate);
     const float norm = 1.0f + 0.5f * cm;
     l = (l + cm * cl) / norm;
     r = (r + cm * cr) / norm;
@@ -111,6 +116,46 @@ inline void reverbSample(Reverb& rv, const CombReads& reads, float rm, float& l,
     l = l + 0.5f * (d[0] - d[2] + d[4] - d[6]) * rm;
     r = r + 0.5f * (d[1] - d[3] + d[5] - d[7]) * rm;
 }
+
+// Every line of the effects, in a fixed order.
+template <typename Engine, typename Visit>
+void forEachLine(Engine& engine, Visit&& visit)
+{
+    visit(engine.chorus.left);
+    visit(engine.chorus.right);
+    visit(engine.delay.left);
+    visit(engine.delay.right);
+    for (auto& allpass : engine.reverb.allpasses)
+        visit(allpass.line);
+    for (auto& comb : engine.reverb.combs)
+        visit(comb);
+}
+
+// After a pass of n samples whose chorus ran for `chorusWrites` of them.
+void countZerosWritten(SynthEngine& engine, int n, int chorusWrites)
+{
+    int k = 0;
+    forEachLine(engine,
+                [&](DelayLine& line) { countZeroWrites(line, static_cast<size_t>(k++ < 2 ? chorusWrites : n)); });
+}
+
+// n steps of a smoother; one whose step leaves it unchanged stays so.
+void stepSmootherTimes(Smoother& s, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float before = s.current;
+        if (stepSmoother(s) == before)
+            return;
+    }
+}
+
+void advanceLine(DelayLine& line, size_t n)
+{
+    line.writePosition += n;
+    while (line.writePosition >= line.samples.size())
+        line.writePosition -= line.samples.size();
+}
 } // namespace
 
 float softClip(float x)
@@ -131,7 +176,7 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
     const float fb = std::clamp(params.delayFeedback, 0.0f, 0.95f);
     const float depthFactor = 5.0f * params.chorusDepth;
     const CombReads reads = combReads(engine.reverb);
-
+    int chorusWrites = 0;
     for (int i = 0; i < n; ++i)
     {
         float l = left[i];
@@ -146,12 +191,61 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
         // A chorus at (practically) zero mix is bypassed outright: its lines keep their old
         // content and its phase stands still.
         if (cm > 0.0001f)
+        {
             chorusSample(engine.chorus, params, depthFactor, cm, l, r);
+            ++chorusWrites;
+        }
         delaySample(engine.delay, fb, dm, t, l, r);
         reverbSample(engine.reverb, reads, rm, l, r);
 
         left[i] = softClip(l * g);
         right[i] = softClip(r * g);
     }
+    countZerosWritten(engine, n, chorusWrites);
+}
+
+bool effectsHoldOnlyZeros(const SynthEngine& engine)
+{
+    bool zeros = engine.delay.lowpassLeft == 0.0f && engine.delay.lowpassRight == 0.0f;
+    for (const float state : engine.reverb.dampingStates)
+        zeros = zeros && state == 0.0f;
+    forEachLine(engine, [&](const DelayLine& line) { zeros = zeros && holdsOnlyZeros(line); });
+    return zeros;
+}
+
+void applyEffectsToSilence(SynthEngine& engine, float* left, float* right, int n)
+{
+    // Zeros in give zeros everywhere: the reads, the filter states, the writes and the output
+    // (the dry signal is a +0, to which the wet paths add zeros). What moves is what moves
+    // regardless of the signal, in the same steps as applyEffects takes.
+    const SynthParams& params = engine.params;
+    Smoother* fx = engine.effectSmoothers;
+    tuneReverb(engine.reverb, fx[smoothReverbSize].current, params.reverbDecay, params.reverbDamping);
+    Chorus& chorus = engine.chorus;
+    const float chorusStep = params.chorusRate / chorus.sampleRate;
+    int chorusSamples = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float before = fx[smoothChorusMix].current;
+        const float cm = stepSmoother(fx[smoothChorusMix]);
+        // A mix whose step leaves it unchanged stays there: this and every later sample alike.
+        const int samples = cm == before ? n - i : 1;
+        if (cm > 0.0001f)
+            for (int k = 0; k < samples; ++k, ++chorusSamples)
+                advanceChorus(chorus, chorusStep);
+        if (samples > 1)
+            break;
+    }
+    for (const int k : { smoothDelayMix, smoothDelayTime, smoothReverbMix, smoothReverbSize, smoothMasterGain })
+        stepSmootherTimes(fx[k], n);
+    advanceLine(chorus.left, static_cast<size_t>(chorusSamples));
+    advanceLine(chorus.right, static_cast<size_t>(chorusSamples));
+    int k = 0;
+    forEachLine(engine, [&](DelayLine& line) {
+        if (k++ >= 2)
+            advanceLine(line, static_cast<size_t>(n));
+    });
+    std::fill_n(left, n, 0.0f);
+    std::fill_n(right, n, 0.0f);
 }
 } // namespace corvane

@@ -48,4 +48,14 @@ float softClip(float x);
 // Chorus, ping-pong delay, reverb, master gain and clipper over n host-rate samples, in place.
 void applyEffects(SynthEngine& engine, float* left, float* right, int n);
 
+// True when every line of the effects holds only exact zeros and their filter states are zero:
+// an effects pass over silence then gives exact silence. The feedback paths flush tiny values to
+// zero, so every tail gets there.
+bool effectsHoldOnlyZeros(const SynthEngine& engine);
+
+// applyEffects over n samples of exact silence on effects that hold only zeros, without the
+// arithmetic: it writes zeros to left and right and moves what moves in silence (the smoothers,
+// the chorus phase, the lines' write positions) exactly as applyEffects would.
+void applyEffectsToSilence(SynthEngine& engine, float* left, float* right, int n);
+
 } // namespace corvane

@@ -44,6 +44,7 @@ std::unique_ptr<SynthEngine> createEngine(double sampleRate)
     const float sr = static_cast<float>(sampleRate);
     engine->sampleRate = sr;
     engine->oversampledRate = 2.0f * sr;
+    useLanePath(*engine, widestLanePath());
     for (int i = 0; i < numVoices; ++i)
         engine->voices[i].randomState = voiceSeed(i);
     std::fill(std::begin(engine->controls[controlDriveGain]), std::end(engine->controls[controlDriveGain]), 1.0f);
@@ -67,6 +68,15 @@ std::unique_ptr<SynthEngine> createEngine(double sampleRate)
     for (Smoother& s : engine->effectSmoothers)
         s.current = s.target;
     return engine;
+}
+
+bool useLanePath(SynthEngine& engine, LanePath path)
+{
+    if (!cpuSupports(path))
+        return false;
+    engine.lanePath = path;
+    engine.kernels = &laneKernels(path);
+    return true;
 }
 
 void setSmootherTargets(SynthEngine& engine, const SynthParams& p)

@@ -11,6 +11,10 @@ namespace corvane
 // on the parameter defaults. The only place where the engine allocates.
 std::unique_ptr<SynthEngine> createEngine(double sampleRate);
 
+// Runs the engine's voices and decimator at a lane path from now on; false, changing nothing, when
+// the processor lacks it. A new engine runs at the widest path the processor supports.
+bool useLanePath(SynthEngine& engine, LanePath path);
+
 // Silences the engine in place, keeping the parameters, the counters and the reverb tuning.
 void resetEngine(SynthEngine& engine);
 

@@ -3,8 +3,7 @@
 #include "processor/engine/Random.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
+#include <cmath>
 
 namespace corvane
 {
@@ -13,38 +12,42 @@ namespace
 constexpr float pi = 3.14159265358979323846f;
 constexpr float sqrtTwo = 1.41421356237309504880f;
 
-void silence(float*, const float*, const float*, const float*, float, int, float* left, float* right)
+// One copy's value at phase t with phase step dt.
+float waveValue(int32_t wave, float t, float dt, float pulseWidth)
 {
-    std::fill_n(left, 4, 0.0f);
-    std::fill_n(right, 4, 0.0f);
+    switch (wave)
+    {
+        case waveSaw: return 2.0f * t - 1.0f - polyBlep(t, dt);
+        case waveSquare:
+        {
+            float q = t - pulseWidth + 1.0f;
+            if (q > 1.0f)
+                q -= 1.0f;
+            // The last term removes the DC of an unequal pulse.
+            return (t < pulseWidth ? 1.0f : -1.0f) + polyBlep(t, dt) - polyBlep(q, dt) - (2.0f * pulseWidth - 1.0f);
+        }
+        case waveTriangle: return 1.0f - 4.0f * std::fabs(t - 0.5f);
+        default: return std::sin(twoPi * t);
+    }
 }
-
-template <int32_t Wave, int... Lanes>
-constexpr std::array<OscillatorKernel, maxUnison> kernelsForWave(std::integer_sequence<int, Lanes...>)
-{
-    return { &unisonStep<Wave, Lanes + 1>... };
-}
-
-constexpr auto laneCounts = std::make_integer_sequence<int, maxUnison> {};
-constexpr std::array<std::array<OscillatorKernel, maxUnison>, 4> kernels { kernelsForWave<waveSaw>(laneCounts),
-                                                                           kernelsForWave<waveSquare>(laneCounts),
-                                                                           kernelsForWave<waveTriangle>(laneCounts),
-                                                                           kernelsForWave<waveSine>(laneCounts) };
 } // namespace
-
-OscillatorKernel oscillatorKernel(int32_t wave, int32_t count)
-{
-    if (wave < waveSaw || wave > waveSine)
-        return &silence;
-    return kernels[static_cast<size_t>(wave)][static_cast<size_t>(std::clamp(count, 1, maxUnison) - 1)];
-}
 
 StereoSample oscillatorSample(UnisonOscillator& unison, int32_t wave, float pulseWidth)
 {
-    float left[4], right[4];
-    oscillatorKernel(wave, unison.count)(unison.phase, unison.increment, unison.gainLeft, unison.gainRight, pulseWidth,
-                                         1, left, right);
-    return { left[0], right[0] };
+    StereoSample out;
+    if (wave < waveSaw || wave > waveSine)
+        return out;
+    for (int k = 0; k < std::clamp(unison.count, 1, maxUnison); ++k)
+    {
+        const float t = unison.phase[k];
+        const float dt = unison.increment[k];
+        const float v = waveValue(wave, t, dt, pulseWidth);
+        const float next = t + dt;
+        unison.phase[k] = next > 1.0f ? next - 1.0f : next;
+        out.left = out.left + unison.gainLeft[k] * v;
+        out.right = out.right + unison.gainRight[k] * v;
+    }
+    return out;
 }
 
 void setUnisonTable(UnisonOscillator& unison, const OscParams& osc)

@@ -3,20 +3,19 @@
 #include "processor/engine/Decimator.h"
 #include "processor/engine/Effects.h"
 #include "processor/engine/Random.h"
-#include "processor/engine/VoiceRenderer.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace corvane
 {
 namespace
 {
-void fillControls(SynthEngine& engine, int m)
+// Steps the control smoothers m times; with `fill`, smoother k's values go to control buffer k.
+void advanceControls(SynthEngine& engine, int m, bool fill)
 {
-    // Smoother k feeds control buffer k. A smoother whose step leaves it unchanged (settled on
-    // its target, or closer than a rounding step can bring it) stays so: its buffer is a constant.
-    // The moving ones step side by side, each with its own recursion.
+    // A smoother whose step leaves it unchanged (settled on its target, or closer than a rounding
+    // step can bring it) stays so: its buffer is a constant. The moving ones step side by side,
+    // each with its own recursion.
     float current[numControlSmoothers], target[numControlSmoothers], coefficient[numControlSmoothers];
     int moving[numControlSmoothers];
     int numMoving = 0;
@@ -25,7 +24,8 @@ void fillControls(SynthEngine& engine, int m)
         const Smoother& s = engine.controlSmoothers[k];
         if (s.current + (s.target - s.current) * s.coefficient == s.current)
         {
-            std::fill_n(engine.controls[k], m, s.current);
+            if (fill)
+                std::fill_n(engine.controls[k], m, s.current);
             continue;
         }
         current[numMoving] = s.current;
@@ -33,40 +33,70 @@ void fillControls(SynthEngine& engine, int m)
         coefficient[numMoving] = s.coefficient;
         moving[numMoving++] = k;
     }
-    for (int j = 0; j < m; ++j)
+    for (int j = 0; j < m && numMoving > 0; ++j)
         for (int q = 0; q < numMoving; ++q)
         {
             current[q] = current[q] + (target[q] - current[q]) * coefficient[q];
-            engine.controls[moving[q]][j] = current[q];
+            if (fill)
+                engine.controls[moving[q]][j] = current[q];
         }
     for (int q = 0; q < numMoving; ++q)
         engine.controlSmoothers[moving[q]].current = current[q];
 }
 
-// The free-running LFO that voices without key retrigger share.
-void fillGlobalLfo(SynthEngine& engine, int m)
+// The free-running LFO that voices without key retrigger share, m steps; with `fill`, its values
+// go to the last control buffer.
+void advanceGlobalLfo(SynthEngine& engine, int m, bool fill)
 {
     const int32_t shape = engine.params.lfoShape;
     const float step = engine.params.lfoRate / engine.oversampledRate;
     float* out = engine.controls[controlGlobalLfo];
-    for (int j = 0; j < m; ++j)
-    {
-        out[j] = lfoShapeValue(shape, engine.globalLfoPhase, engine.globalLfoHeld);
-        engine.globalLfoPhase += step;
-        if (engine.globalLfoPhase >= 1.0f)
+    float phase = engine.globalLfoPhase;
+    float held = engine.globalLfoHeld;
+    const auto advance = [&] {
+        phase += step;
+        if (phase >= 1.0f)
         {
-            engine.globalLfoHeld = 2.0f * randomUnit(engine.globalLfoRandom) - 1.0f;
-            engine.globalLfoPhase -= 1.0f;
+            held = 2.0f * randomUnit(engine.globalLfoRandom) - 1.0f;
+            phase -= 1.0f;
         }
-    }
+    };
+    if (fill)
+        for (int j = 0; j < m; ++j)
+        {
+            out[j] = lfoShapeValue(shape, phase, held);
+            advance();
+        }
+    else
+        for (int j = 0; j < m; ++j)
+            advance();
+    engine.globalLfoPhase = phase;
+    engine.globalLfoHeld = held;
 }
 } // namespace
+
+bool holdsOnlySilence(const SynthEngine& engine)
+{
+    for (const SynthVoice& voice : engine.voices)
+        if (voice.active)
+            return false;
+    return isSilent(engine.decimatorLeft) && isSilent(engine.decimatorRight) && effectsHoldOnlyZeros(engine);
+}
 
 void renderBlock(SynthEngine& engine, float* outLeft, float* outRight, int n)
 {
     const int m = 2 * n;
-    fillControls(engine, m);
-    fillGlobalLfo(engine, m);
+    // Silence needs no control values, only the smoothers and the LFO moving on.
+    const bool silent = engine.skipWhenSilent && holdsOnlySilence(engine);
+    advanceControls(engine, m, !silent);
+    advanceGlobalLfo(engine, m, !silent);
+    if (silent)
+    {
+        skipSilence(engine.decimatorLeft, n);
+        skipSilence(engine.decimatorRight, n);
+        applyEffectsToSilence(engine, outLeft, outRight, n);
+        return;
+    }
 
     std::fill_n(engine.mixLeft, m, 0.0f);
     std::fill_n(engine.mixRight, m, 0.0f);
@@ -76,8 +106,8 @@ void renderBlock(SynthEngine& engine, float* outLeft, float* outRight, int n)
         if (voice.active)
             active[numActive++] = &voice;
     const bool anyVoice = numActive > 0;
-    renderVoices(active, numActive, engine.params, engine.controls, engine.oversampledRate, engine.mixLeft,
-                 engine.mixRight, m, engine.laneGroups, static_cast<int>(std::size(engine.laneGroups)));
+    engine.kernels->renderVoices(active, numActive, engine.params, engine.controls, engine.oversampledRate,
+                                 engine.mixLeft, engine.mixRight, m, engine.voiceScratch);
 
     // Once the voices have gone and the filter has run dry, decimating zeros gives exact zeros:
     // the tails then cost only the effects.
@@ -90,7 +120,8 @@ void renderBlock(SynthEngine& engine, float* outLeft, float* outRight, int n)
     }
     else
     {
-        decimate(engine.decimatorLeft, engine.decimatorRight, engine.mixLeft, engine.mixRight, outLeft, outRight, n);
+        engine.kernels->decimate(engine.decimatorLeft, engine.decimatorRight, engine.mixLeft, engine.mixRight, outLeft,
+                                 outRight, n);
     }
     applyEffects(engine, outLeft, outRight, n);
 }

@@ -2,6 +2,7 @@
 
 #include "processor/engine/Decimator.h"
 #include "processor/engine/EffectLines.h"
+#include "processor/engine/LanePaths.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
 #include "processor/engine/VoiceLanes.h"
@@ -76,7 +77,13 @@ struct SynthEngine
     float globalLfoHeld = 0.0f;
     uint32_t globalLfoRandom = 0xC0FFEEu;
     ControlBuffers controls {};
-    VoiceLaneGroup laneGroups[(numVoices + voiceLanes - 1) / voiceLanes] {}; // scratch of the voice renderer
+    // The register width the voices and the decimator run at, chosen when the engine is built.
+    LanePath lanePath = LanePath::sse2;
+    const LaneKernels* kernels = &laneKernels(LanePath::sse2);
+    VoiceScratch voiceScratch; // of the voice renderer
+    // Once the engine holds nothing but silence, renderBlock writes zeros and only moves what
+    // moves in silence, with the same result as rendering everything (Renderer.h).
+    bool skipWhenSilent = true;
     float mixLeft[controlBufferSize] {};
     float mixRight[controlBufferSize] {};
     Decimator decimatorLeft, decimatorRight;

@@ -24,11 +24,12 @@ enum FilterType : int32_t
 
 // The filter arithmetic below is written once for a value type T: float for one voice, or a
 // register of lanes (a vector type with the usual operators) for several voices side by side,
-// which then get exactly the bits each would get alone.
+// which then get exactly the bits each would get alone. It is always inlined, as the lane
+// helpers are (SimdLanes.h).
 
 // The rational part of saturate, for u already clamped to -3..3.
 template <typename T>
-inline T saturateClamped(T u)
+CORVANE_LANE_INLINE T saturateClamped(T u)
 {
     const T u2 = u * u;
     return u * (27.0f + u2) / (27.0f + 9.0f * u2);
@@ -41,11 +42,13 @@ inline float saturate(float u)
     return saturateClamped(std::clamp(u, -3.0f, 3.0f));
 }
 
-// saturate in each of four lanes. max(lo, u) then min(hi, ·) is std::clamp's choice of operand,
-// NaN included.
-inline sse::Lanes saturate(sse::Lanes u)
+// saturate in every lane of a register: max(lo, u) then min(hi, ·) is std::clamp's choice of
+// operand, NaN included.
+template <typename V>
+requires(sizeof(V) >= 16) CORVANE_LANE_INLINE V saturate(V u)
 {
-    return saturateClamped(_mm_min_ps(_mm_set1_ps(3.0f), _mm_max_ps(_mm_set1_ps(-3.0f), u)));
+    const V low = u < splat<V>(-3.0f) ? splat<V>(-3.0f) : u;
+    return saturateClamped(splat<V>(3.0f) < low ? splat<V>(3.0f) : low);
 }
 
 // The ladder's coefficients depend on g alone, so the voice computes them once per control step.
@@ -68,7 +71,7 @@ inline LadderCoefficients ladderCoefficients(float g)
 
 // One trapezoidal one-pole stage of the ladder.
 template <typename T>
-inline T ladderStage(T input, T& state, T G)
+CORVANE_LANE_INLINE T ladderStage(T input, T& state, T G)
 {
     const T v = (input - state) * G;
     const T y = state + v;
@@ -79,7 +82,7 @@ inline T ladderStage(T input, T& state, T G)
 // The ladder from its driven input on: `k` is 4 x resonance, `denominator` 1 + k G^4. The state
 // has the stages s0..s3 and `c` the coefficients G..G4 and onePlusG, all of type T.
 template <typename T, typename State, typename Coefficients>
-inline T ladderFromDriven(State& s, T driven, T k, T denominator, const Coefficients& c)
+CORVANE_LANE_INLINE T ladderFromDriven(State& s, T driven, T k, T denominator, const Coefficients& c)
 {
     const T predicted = (c.G3 * s.s0 + c.G2 * s.s1 + c.G * s.s2 + s.s3) / c.onePlusG;
     const T u = saturate((driven - k * predicted) / denominator);
@@ -100,7 +103,7 @@ inline float ladderSample(FilterState& s, float x, float resonance, float drive,
 // and a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g a2. The types share the integrators ic1 and ic2,
 // so switching type continues from the same state.
 template <typename T, typename State>
-inline T stateVariableFromInput(State& s, int32_t type, T input, T k, T a1, T a2, T a3)
+CORVANE_LANE_INLINE T stateVariableFromInput(State& s, int32_t type, T input, T k, T a1, T a2, T a3)
 {
     const T delta = input - s.ic2;
     const T band = a1 * s.ic1 + a2 * delta;

@@ -1,4 +1,4 @@
-#include "processor/engine/VoiceSources.h"
+#include "processor/engine/VoiceRenderer.h"
 
 #include "tests/engine/VoiceTestSupport.h"
 
