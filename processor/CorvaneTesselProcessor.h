@@ -3,6 +3,7 @@
 #include "presets/PresetLibrary.h"
 #include "processor/ParameterSnapshot.h"
 #include "processor/PresetKeySlot.h"
+#include "processor/SteppedValueReporter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -65,6 +66,8 @@ public:
 private:
     // The parameters' value cells, looked up when the engine is built, for the audio thread.
     ParameterSources parameterSources;
+    // Tells the host which step a choice, integer or switch took when the host set it between two.
+    SteppedValueReporter steppedValueReporter { *this };
 
     void forEachParameterId(const std::function<void(const juce::String&)>& action);
     void notifyPresetState();
