@@ -8,8 +8,9 @@
 
 namespace corvane::clap
 {
-// One parameter change the plug-in makes on its own (editor gesture, preset application),
-// waiting to reach the host as an output event.
+// One parameter change the plug-in makes on its own (editor gesture, preset application), or the
+// value a parameter holds in place of one the host sent, waiting to reach the host as an output
+// event.
 struct ParameterChange
 {
     enum class Kind : uint16_t

@@ -122,6 +122,14 @@ void ClapParameters::applyHostValue(juce::RangedAudioParameter& parameter, doubl
     parameter.setValueNotifyingHost(normalised);
 }
 
+bool ClapParameters::holdsAsSent(const juce::RangedAudioParameter& parameter, double plain) noexcept
+{
+    const auto& range = parameter.getNormalisableRange();
+    if (!std::isfinite(plain) || plain < static_cast<double>(range.start) || plain > static_cast<double>(range.end))
+        return false;
+    return range.interval <= 0.0f || static_cast<double>(range.snapToLegalValue(static_cast<float>(plain))) == plain;
+}
+
 bool ClapParameters::isApplyingHostChange() noexcept
 {
     return applyingHostChange;

@@ -39,6 +39,11 @@ public:
     // repeated automation points cost nothing.
     static void applyHostValue(juce::RangedAudioParameter& parameter, double plain) noexcept;
 
+    // False for a host value the parameter cannot take as sent: between two of its steps,
+    // outside its range, or not a number. The parameter then holds another value, which the
+    // host has to be told, or it goes on showing and automating the one it sent.
+    static bool holdsAsSent(const juce::RangedAudioParameter& parameter, double plain) noexcept;
+
     // True on the thread that is applying a host's change or restoring the host's state.
     static bool isApplyingHostChange() noexcept;
 

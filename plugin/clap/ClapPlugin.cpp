@@ -24,6 +24,21 @@ struct AudioCallbackScope
     bool previous;
 };
 
+// True when a later event of the list sets the same parameter: the host's view ends on that value.
+bool setAgainLater(const clap_input_events_t& in, uint32_t index, clap_id id) noexcept
+{
+    const auto count = in.size(&in);
+    for (uint32_t later = index + 1; later < count; ++later)
+    {
+        const auto* event = in.get(&in, later);
+        if (event != nullptr && event->space_id == CLAP_CORE_EVENT_SPACE_ID && event->type == CLAP_EVENT_PARAM_VALUE
+            && event->size >= sizeof(clap_event_param_value_t)
+            && reinterpret_cast<const clap_event_param_value_t*>(event)->param_id == id)
+            return true;
+    }
+    return false;
+}
+
 int clampedBlockSize(uint32_t frames)
 {
     return static_cast<int>(std::min<uint32_t>(frames, static_cast<uint32_t>(std::numeric_limits<int>::max())));
@@ -175,7 +190,13 @@ void ClapPlugin::handleInputEvents(const clap_input_events_t* in, uint32_t frame
         {
             const auto& change = *reinterpret_cast<const clap_event_param_value_t*>(event);
             if (auto* parameter = clapParameters->find(change.param_id))
+            {
                 ClapParameters::applyHostValue(*parameter, change.value);
+                // Goes out with this call's own output events, which are drained right after.
+                if (!ClapParameters::holdsAsSent(*parameter, change.value) && !setAgainLater(*in, i, change.param_id))
+                    pushChange(
+                        { ParameterChange::Kind::value, change.param_id, ClapParameters::plainValue(*parameter) });
+            }
         }
         else if (withNotes)
         {
@@ -201,20 +222,24 @@ void ClapPlugin::queueChange(const ParameterChange& change)
     if (change.id == CLAP_INVALID_ID)
         return;
 
-    if (!outputQueue.push(change))
-    {
-        // The host missed some values; the cheapest way to make it right is a fresh read of
-        // all of them, which may only be asked for on the main thread.
-        rescanValuesWanted.store(true);
-        if (host != nullptr && host->request_callback != nullptr)
-            host->request_callback(host);
-    }
+    pushChange(change);
 
     // Pairs with stopProcessing: either this thread sees processing stopped, or that call
     // sees this change in the queue.
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (!processing.load() && !insideAudioCallback)
         requestFlushOnce();
+}
+
+void ClapPlugin::pushChange(const ParameterChange& change) noexcept
+{
+    if (outputQueue.push(change))
+        return;
+    // The host missed some values; the cheapest way to make it right is a fresh read of all of
+    // them, which may only be asked for on the main thread.
+    rescanValuesWanted.store(true);
+    if (host != nullptr && host->request_callback != nullptr)
+        host->request_callback(host);
 }
 
 void ClapPlugin::requestFlushOnce()

@@ -74,7 +74,8 @@ public:
 private:
     void handleInputEvents(const clap_input_events_t* in, uint32_t frames, bool withNotes) noexcept;
     void queueChange(const ParameterChange& change);
-    void requestFlushOnce(); // never on the audio thread
+    void pushChange(const ParameterChange& change) noexcept; // queues it, or asks for a rescan when full
+    void requestFlushOnce();                                 // never on the audio thread
 
     // juce::AudioProcessorListener
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;

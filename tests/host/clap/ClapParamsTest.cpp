@@ -223,19 +223,39 @@ TEST_F(ClapParams, FlushAppliesHostValuesWithoutEchoingThem)
     EXPECT_EQ(instance.host().flushRequests, 0);
 }
 
-TEST_F(ClapParams, OutOfRangeAndNonFiniteHostValuesAreContained)
+// The host is told what the parameter kept, or it would go on showing the value it sent.
+TEST_F(ClapParams, OutOfRangeAndNonFiniteHostValuesAreContainedAndReportedBack)
 {
     const auto cutoff = parameterHash("cutoff");
+    const auto octave = parameterHash("o1_oct");
     InputEvents in;
-    in.paramValue(0, cutoff, 1.0e9).paramValue(0, parameterHash("o1_oct"), -50.0);
-    params.flush(instance.get(), in.list(), OutputEvents().list());
+    in.paramValue(0, cutoff, 1.0e9).paramValue(0, octave, -50.0);
+    OutputEvents out;
+    params.flush(instance.get(), in.list(), out.list());
     EXPECT_NEAR(instance.value(cutoff), 20000.0, 0.5);
-    EXPECT_EQ(instance.value(parameterHash("o1_oct")), -3.0);
+    EXPECT_EQ(instance.value(octave), -3.0);
+    ASSERT_EQ(out.received().size(), 2u);
+    EXPECT_EQ(out.received()[0].type, CLAP_EVENT_PARAM_VALUE);
+    EXPECT_EQ(out.received()[0].id, cutoff);
+    EXPECT_EQ(out.received()[0].value, instance.value(cutoff));
+    EXPECT_EQ(out.received()[1].id, octave);
+    EXPECT_EQ(out.received()[1].value, -3.0);
 
     InputEvents broken;
     broken.paramValue(0, cutoff, std::nan("")).paramValue(0, cutoff, INFINITY);
-    params.flush(instance.get(), broken.list(), OutputEvents().list());
+    OutputEvents kept;
+    params.flush(instance.get(), broken.list(), kept.list());
     EXPECT_NEAR(instance.value(cutoff), 20000.0, 0.5);
+    ASSERT_EQ(kept.received().size(), 1u) << "only the last of a parameter's values is what the host ends on";
+    EXPECT_EQ(kept.received()[0].value, instance.value(cutoff));
+
+    InputEvents corrected;
+    corrected.paramValue(0, octave, 9.0).paramValue(0, octave, 1.0);
+    OutputEvents none;
+    params.flush(instance.get(), corrected.list(), none.list());
+    EXPECT_EQ(instance.value(octave), 1.0);
+    EXPECT_TRUE(none.received().empty());
+    EXPECT_EQ(instance.host().flushRequests, 0) << "reported in the flush itself";
 }
 
 TEST_F(ClapParams, ProcessAppliesValueEventsBeforeTheBlock)
