@@ -1,95 +1,27 @@
 #include "tests/host/ScreenWatch.h"
 #include "tests/host/Vst3HostFixture.h"
+#include "tests/host/Vst3ShownEditor.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <thread>
 
 // The designed editor as a VST3 host shows it: JUCE's own hosting embeds it in a desktop window
 // on the test's X display.
 
+using corvane::testing::pluginsOwnState;
+using corvane::testing::pump;
 using corvane::testing::ScreenWatch;
+using corvane::testing::ShownEditor;
 
 namespace
 {
 constexpr int cutoffIndex = 21;
 
-void pump(int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
-}
-
-// The plug-in's editor in a host window on the desktop, as a host shows it.
-class ShownEditor
-{
-public:
-    explicit ShownEditor(juce::AudioPluginInstance& plugin) : editor(plugin.createEditorIfNeeded())
-    {
-        if (editor == nullptr)
-            return;
-        openedSize = { editor->getWidth(), editor->getHeight() };
-        editor->setTopLeftPosition(0, 0);
-        editor->addToDesktop(0);
-        editor->setVisible(true);
-    }
-
-    ~ShownEditor()
-    {
-        if (editor != nullptr)
-            editor->removeFromDesktop();
-        editor.reset();
-        pump(50);
-    }
-
-    ScreenWatch::WindowId window() const
-    {
-        auto* peer = editor->getPeer();
-        return peer == nullptr ? 0 : reinterpret_cast<ScreenWatch::WindowId>(peer->getNativeHandle());
-    }
-
-    // Runs the message loop until the editor shows its text's many shades, for at most five seconds.
-    bool painted(ScreenWatch& screen)
-    {
-        for (int waited = 0; waited < 5000; waited += 25)
-        {
-            pump(25);
-            const auto area = screen.pixels(window(), 0, 0, editor->getWidth(), editor->getHeight());
-            if (std::set<std::uint32_t>(area.begin(), area.end()).size() >= 16)
-                return true;
-        }
-        return false;
-    }
-
-    // Runs the message loop until a quarter second passes with nothing painted.
-    void settle(ScreenWatch& screen)
-    {
-        screen.watchPaints(window());
-        for (int rounds = 0; rounds < 40; ++rounds)
-        {
-            pump(250);
-            if (screen.takePaints() == 0)
-                return;
-        }
-    }
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-    juce::Rectangle<int> openedSize;
-};
-
 // The uiScale the plug-in keeps in its state, read from the state a VST3 host saves.
 double storedScale(juce::AudioPluginInstance& plugin)
 {
-    juce::MemoryBlock hostState;
-    plugin.getStateInformation(hostState);
-    const auto host = juce::AudioProcessor::getXmlFromBinary(hostState.getData(),
-                                                             static_cast<int>(hostState.getSize()));
-    if (host == nullptr || host->getChildByName("IComponent") == nullptr)
-        return -1.0;
-    juce::MemoryBlock component;
-    component.fromBase64Encoding(host->getChildByName("IComponent")->getAllSubText());
-    const auto state = juce::AudioProcessor::getXmlFromBinary(component.getData(),
-                                                              static_cast<int>(component.getSize()));
+    const auto state = pluginsOwnState(plugin);
     return state == nullptr ? -1.0 : state->getDoubleAttribute("uiScale", -1.0);
 }
 

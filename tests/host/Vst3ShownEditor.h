@@ -1,0 +1,93 @@
+#pragma once
+
+#include "tests/host/ScreenWatch.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+// A VST3 plug-in's editor as JUCE's own hosting shows it, and the plug-in's own state as a host
+// saves it: what the tests of the designed editor and of the host's view of the parameters share.
+namespace corvane::testing
+{
+inline void pump(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+// The plug-in's editor in a host window on the desktop, as a host shows it.
+class ShownEditor
+{
+public:
+    explicit ShownEditor(juce::AudioPluginInstance& plugin) : editor(plugin.createEditorIfNeeded())
+    {
+        if (editor == nullptr)
+            return;
+        openedSize = { editor->getWidth(), editor->getHeight() };
+        editor->setTopLeftPosition(0, 0);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+    }
+
+    ~ShownEditor()
+    {
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+        editor.reset();
+        pump(50);
+    }
+
+    ShownEditor(const ShownEditor&) = delete;
+    ShownEditor& operator=(const ShownEditor&) = delete;
+
+    ScreenWatch::WindowId window() const
+    {
+        auto* peer = editor->getPeer();
+        return peer == nullptr ? 0 : reinterpret_cast<ScreenWatch::WindowId>(peer->getNativeHandle());
+    }
+
+    // Runs the message loop until the editor shows its text's many shades, for at most five seconds.
+    bool painted(ScreenWatch& screen)
+    {
+        for (int waited = 0; waited < 5000; waited += 25)
+        {
+            pump(25);
+            const auto area = screen.pixels(window(), 0, 0, editor->getWidth(), editor->getHeight());
+            if (std::set<std::uint32_t>(area.begin(), area.end()).size() >= 16)
+                return true;
+        }
+        return false;
+    }
+
+    // Runs the message loop until a quarter second passes with nothing painted.
+    void settle(ScreenWatch& screen)
+    {
+        screen.watchPaints(window());
+        for (int rounds = 0; rounds < 40; ++rounds)
+        {
+            pump(250);
+            if (screen.takePaints() == 0)
+                return;
+        }
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::Rectangle<int> openedSize;
+};
+
+// The plug-in's own state block, unwrapped from the state a VST3 host saves; null if unreadable.
+inline std::unique_ptr<juce::XmlElement> pluginsOwnState(juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation(hostState);
+    const auto host = juce::AudioProcessor::getXmlFromBinary(hostState.getData(),
+                                                             static_cast<int>(hostState.getSize()));
+    if (host == nullptr || host->getChildByName("IComponent") == nullptr)
+        return nullptr;
+    juce::MemoryBlock component;
+    component.fromBase64Encoding(host->getChildByName("IComponent")->getAllSubText());
+    return juce::AudioProcessor::getXmlFromBinary(component.getData(), static_cast<int>(component.getSize()));
+}
+} // namespace corvane::testing
