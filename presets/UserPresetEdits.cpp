@@ -38,6 +38,12 @@ bool renameUserPreset(PresetLibrary& library, const Preset& preset, std::string_
 
     const std::string oldName = listed->name;
     const juce::File source = library.userPresetSource(*listed);
+    // Another preset's file under the new name is refused rather than replaced: the user chose to
+    // rename this preset, not to lose that one. The same file under another letter case is no
+    // other preset. (A folder in the way is left to fail the write.)
+    if (const auto target = library.userPresetFile(safe); target.existsAsFile() && !isSameFile(source, target))
+        return false;
+
     const bool wasFavourite = library.isFavourite(userKey(oldName));
     Preset copy = *listed;
     copy.name = safe;

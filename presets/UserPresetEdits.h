@@ -10,7 +10,7 @@ namespace corvane
 // Renames a preset of the library's user list: writes it under the safe form of the new name,
 // removes the file it was read from when that is another file, and moves its favourite mark.
 // Returns false, with nothing changed, when the preset is not a listed user preset, the new name
-// has no safe form, or the write fails. The preset reference is stale afterwards (the list is
+// has no safe form, another user preset's file already has that name, or the write fails. The preset reference is stale afterwards (the list is
 // rescanned).
 bool renameUserPreset(PresetLibrary& library, const Preset& preset, std::string_view newName);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #if !JUCE_WINDOWS
  #include <unistd.h>
@@ -103,33 +104,73 @@ TEST(UserPresetRename, ChangingOnlyTheLetterCaseKeepsThePreset)
     EXPECT_EQ(temp.library.favourites, (std::set<std::string, std::less<>> { "user/Bass One" }));
 }
 
+// A refused rename changes nothing: every file keeps its bytes, every preset its key and its
+// favourite mark. Save-as may replace a preset of the same name; a rename never takes another
+// preset's file.
 TEST(UserPresetRename, RefusesWithoutChangingAnything)
 {
+    struct Case
+    {
+        const char* what;
+        const char* file; // the file whose entry is renamed
+        const char* newName;
+    };
+    const Case cases[] {
+        { "an empty name", "Mine.tesselpreset", "" },
+        { "a name of only spaces", "Mine.tesselpreset", "   " },
+        { "the name of another user preset", "Mine.tesselpreset", "Other" },
+        { "a name whose safe form is another user preset's", "Mine.tesselpreset", "a/b" },
+        { "a hand-edited entry to the name it shares with another file", "twin.tesselpreset", "Other" },
+#if !JUCE_WINDOWS
+        // A folder that is not empty where the new file would go makes its write fail. (Windows
+        // moves such a folder aside instead, so there the case cannot be made this way.)
+        { "a write that fails", "Mine.tesselpreset", "New" },
+#endif
+    };
+    for (const auto& c : cases)
+    {
+        TemporaryLibrary temp;
+        temp.library.loadFactoryPresets();
+        temp.write("Presets/Mine.tesselpreset", presetText("Mine"));
+        temp.write("Presets/Other.tesselpreset", presetText("Other", "Bass"));
+        temp.write("Presets/a-b.tesselpreset", presetText("a-b"));
+        temp.write("Presets/twin.tesselpreset", presetText("Other", "Keys"));
+#if !JUCE_WINDOWS
+        temp.write("Presets/New.tesselpreset/inside", "x");
+#endif
+        temp.library.rescanUserPresets();
+        temp.library.setFavourite("user/Mine", true);
+        temp.library.setFavourite("user/Other", true);
+        const auto keys = [&] {
+            std::multiset<std::string> all;
+            for (const auto& preset : temp.library.userPresets)
+                all.insert(presetKey(preset));
+            return all;
+        };
+        const auto filesBefore = snapshot(temp.folder.getFile());
+        const auto keysBefore = keys();
+        const auto favouritesBefore = temp.library.favourites;
+
+        const Preset* entry = nullptr;
+        for (const auto& preset : temp.library.userPresets)
+            if (temp.library.userPresetSource(preset).getFileName() == c.file)
+                entry = &preset;
+        ASSERT_NE(entry, nullptr) << c.what;
+        EXPECT_FALSE(renameUserPreset(temp.library, *entry, c.newName)) << c.what;
+        EXPECT_EQ(snapshot(temp.folder.getFile()), filesBefore) << c.what;
+        EXPECT_EQ(keys(), keysBefore) << c.what;
+        EXPECT_EQ(temp.library.favourites, favouritesBefore) << c.what;
+    }
+
     TemporaryLibrary temp;
     temp.library.loadFactoryPresets();
     temp.write("Presets/Mine.tesselpreset", presetText("Mine"));
     temp.library.rescanUserPresets();
-    temp.library.setFavourite("user/Mine", true);
-#if !JUCE_WINDOWS
-    // A folder that is not empty where the new file would go makes its write fail. (Windows moves
-    // such a folder aside instead, so there the case cannot be made this way.)
-    temp.write("Presets/New.tesselpreset/inside", "x");
-#endif
     const auto before = snapshot(temp.folder.getFile());
-
-    const Preset& mine = listed(temp, "Mine");
-    EXPECT_FALSE(renameUserPreset(temp.library, mine, "   "));
-    EXPECT_FALSE(renameUserPreset(temp.library, mine, ""));
     EXPECT_FALSE(renameUserPreset(temp.library, temp.library.factoryPresets[0], "Stolen")) << "factory presets";
-    Preset copy = mine;
+    Preset copy = listed(temp, "Mine");
     EXPECT_FALSE(renameUserPreset(temp.library, copy, "New")) << "a copy is not a listed preset";
-
     EXPECT_EQ(snapshot(temp.folder.getFile()), before);
-#if !JUCE_WINDOWS
-    EXPECT_FALSE(renameUserPreset(temp.library, listed(temp, "Mine"), "New"));
-    EXPECT_EQ(snapshot(temp.folder.getFile()), before);
-    EXPECT_NE(temp.library.findByKey("user/Mine"), nullptr);
-#endif
 }
 
 TEST(UserPresetDelete, RemovesTheFileAndItsFavouriteMarkOnly)

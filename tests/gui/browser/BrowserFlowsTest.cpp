@@ -193,6 +193,15 @@ TEST_F(BrowserFlowsTest, RenamingTheCurrentPresetMovesItsFileFavouriteAndKey)
     EXPECT_EQ(presetFileNames(), (Names { "Deep-Bass.tesselpreset", "Zed.tesselpreset" }));
     EXPECT_EQ(current(), "user/Deep-Bass");
     EXPECT_EQ(presetFile("../favourites.json").loadFileAsString(), favourites);
+
+    // Another preset's name is refused: nothing happens, and Zed keeps its file.
+    const auto before = home.snapshot();
+    const int callbacks = instance->stateCallbacks;
+    rename("Zed");
+    EXPECT_EQ(home.snapshot(), before);
+    EXPECT_EQ(current(), "user/Deep-Bass");
+    EXPECT_EQ(instance->stateCallbacks, callbacks);
+    EXPECT_EQ(selectedKey(), "user/Deep-Bass");
 }
 
 TEST_F(BrowserFlowsTest, RenameActsOnTheSelectedUserRowOnly)
@@ -300,7 +309,8 @@ TEST_F(BrowserFlowsTest, NoFlowTouchesAFileOutsideThePresetsFolder)
 
         chooseRow(key);
         browser().list.onToggleFavourite(selectedRow());
-        rename(juce::String::fromUTF8(name) + "x");
+        // Numbered, so that no two names share a safe form: a rename never replaces another preset.
+        rename(juce::String::fromUTF8(name) + "x" + juce::String(n));
         EXPECT_FALSE(presetFile(fileName).existsAsFile());
         EXPECT_TRUE(favouritesOnDisk().has_value());
 
