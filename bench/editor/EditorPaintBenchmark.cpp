@@ -64,7 +64,10 @@ const std::vector<State> states {
     // The browser over the pages: its list of all presets, then the save-as form with its pills.
     { "browser", [](EditorContent& c, auto&) { c.setBrowserVisible(true); } },
     { "browser-form",
-      [](EditorContent& c, auto&) { c.getBrowser().card.setMode(corvane::gui::PresetCard::saveAs); } },
+      [](EditorContent& c, auto&) {
+          c.setBrowserVisible(true); // also when measured alone (--only)
+          c.getBrowser().card.setMode(corvane::gui::PresetCard::saveAs);
+      } },
 };
 
 constexpr float scales[] { 1.0f, 2.0f };
