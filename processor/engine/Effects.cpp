@@ -1,5 +1,6 @@
 #include "processor/engine/Effects.h"
 
+#include "processor/engine/SimdLanes.h"
 #include "processor/engine/SynthEngine.h"
 #include "processor/engine/VoiceFilter.h"
 
@@ -57,12 +58,53 @@ inline void chorusSample(Chorus& chorus, const SynthParams& params, float depthF
     r = (r + cm * cr) / norm;
 }
 
+// Fractional reads at one distance for each sample of a call. When the distance reaches further
+// back than anything the call writes, every read can be taken before the call writes, four
+// samples at a time from a straight copy of the line, with the bits cubicRead gives.
+struct ReadsAhead
+{
+    bool ready = false;
+    alignas(16) float at[maxSubBlock];
+
+    ReadsAhead() = default;
+    ReadsAhead(const DelayLine& line, size_t whole, float f, int n) : ready(whole > static_cast<size_t>(n))
+    {
+        if (!ready)
+            return;
+        // window[m] is the sample whole + 2 - m behind the write position: x2, x1, x0 and xm1 of
+        // the first read, then one later for each further sample.
+        alignas(16) float window[maxSubBlock + 3 + 4] {};
+        const size_t size = line.samples.size();
+        size_t index = line.writePosition + size - whole - 2;
+        for (int m = 0; m < n + 3; ++m)
+        {
+            index = index >= size ? index - size : index;
+            window[m] = line.samples[index++];
+        }
+        for (int i = 0; i < n; i += 4)
+        {
+            const FloatLanes x2 = loadLanes(window + i), x1 = loadLanes(window + i + 1);
+            const FloatLanes x0 = loadLanes(window + i + 2), xm1 = loadLanes(window + i + 3);
+            storeLanes(at + i, x0
+                                   + f
+                                         * (0.5f * (x1 - xm1)
+                                            + f
+                                                  * (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2
+                                                     + f * (1.5f * (x0 - x1) + 0.5f * (x2 - xm1)))));
+        }
+    }
+};
+
+ReadsAhead readsAhead(const DelayLine& line, float t, int n)
+{
+    const float whole = std::floor(t);
+    return ReadsAhead(line, static_cast<size_t>(whole), t - whole, n);
+}
+
 // Each line's low-passed output feeds the other line; the dry mono sum enters on the left only,
 // so the repeats alternate left, right, left...
-inline void delaySample(PingPongDelay& d, float fb, float dm, float t, float& l, float& r)
+inline void delaySample(PingPongDelay& d, float fb, float dm, float xl, float xr, float& l, float& r)
 {
-    const float xl = cubicRead(d.left, limitToLine(d.left, t));
-    const float xr = cubicRead(d.right, limitToLine(d.right, t));
     d.lowpassLeft = flushTiny(d.lowpassLeft + (xl - d.lowpassLeft) * d.lowpassCoefficient);
     d.lowpassRight = flushTiny(d.lowpassRight + (xr - d.lowpassRight) * d.lowpassCoefficient);
     writeLine(d.left, d.lowpassRight * fb + 0.5f * (l + r));
@@ -71,27 +113,29 @@ inline void delaySample(PingPongDelay& d, float fb, float dm, float t, float& l,
     r = r + dm * xr;
 }
 
-// The comb lengths hold still within a call, so their read positions are split once.
+// The comb lengths hold still within a call, so their read positions are split once, and their
+// reads are taken ahead wherever they can be.
 struct CombReads
 {
     size_t whole[numCombs];
     float fraction[numCombs];
+    ReadsAhead ahead[numCombs];
+
+    CombReads(const Reverb& rv, int n)
+    {
+        for (int j = 0; j < numCombs; ++j)
+        {
+            const DelayLine& comb = rv.combs[static_cast<size_t>(j)];
+            const float t = limitToLine(comb, rv.lengths[j]);
+            const float w = std::floor(t);
+            whole[j] = static_cast<size_t>(w);
+            fraction[j] = t - w;
+            ahead[j] = ReadsAhead(comb, whole[j], fraction[j], n);
+        }
+    }
 };
 
-CombReads combReads(const Reverb& rv)
-{
-    CombReads reads;
-    for (int j = 0; j < numCombs; ++j)
-    {
-        const float t = limitToLine(rv.combs[static_cast<size_t>(j)], rv.lengths[j]);
-        const float whole = std::floor(t);
-        reads.whole[j] = static_cast<size_t>(whole);
-        reads.fraction[j] = t - whole;
-    }
-    return reads;
-}
-
-inline void reverbSample(Reverb& rv, const CombReads& reads, float rm, float& l, float& r)
+inline void reverbSample(Reverb& rv, const CombReads& reads, int i, float rm, float& l, float& r)
 {
     const float al = 0.5f * allpass(rv.allpasses[1], allpass(rv.allpasses[0], l));
     const float ar = 0.5f * allpass(rv.allpasses[3], allpass(rv.allpasses[2], r));
@@ -100,7 +144,8 @@ inline void reverbSample(Reverb& rv, const CombReads& reads, float rm, float& l,
     for (int j = 0; j < numCombs; ++j)
     {
         const DelayLine& comb = rv.combs[static_cast<size_t>(j)];
-        const float y = cubicReadAt(comb, reads.whole[j], reads.fraction[j]);
+        const float y = reads.ahead[j].ready ? reads.ahead[j].at[i]
+                                             : cubicReadAt(comb, reads.whole[j], reads.fraction[j]);
         rv.dampingStates[j] = flushTiny(rv.dampingStates[j] + (y - rv.dampingStates[j]) * rv.dampingCoefficient);
         d[j] = rv.dampingStates[j];
     }
@@ -175,7 +220,15 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
     tuneReverb(engine.reverb, fx[smoothReverbSize].current, params.reverbDecay, params.reverbDamping);
     const float fb = std::clamp(params.delayFeedback, 0.0f, 0.95f);
     const float depthFactor = 5.0f * params.chorusDepth;
-    const CombReads reads = combReads(engine.reverb);
+    const CombReads reads(engine.reverb, n);
+    // A delay time that holds still reads at one distance all through the call.
+    Smoother& time = fx[smoothDelayTime];
+    const bool steadyTime = time.current + (time.target - time.current) * time.coefficient == time.current;
+    const ReadsAhead delayLeft =
+        steadyTime ? readsAhead(engine.delay.left, limitToLine(engine.delay.left, time.current), n) : ReadsAhead();
+    const ReadsAhead delayRight =
+        steadyTime ? readsAhead(engine.delay.right, limitToLine(engine.delay.right, time.current), n) : ReadsAhead();
+
     int chorusWrites = 0;
     for (int i = 0; i < n; ++i)
     {
@@ -183,7 +236,7 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
         float r = right[i];
         const float cm = stepSmoother(fx[smoothChorusMix]);
         const float dm = stepSmoother(fx[smoothDelayMix]);
-        const float t = stepSmoother(fx[smoothDelayTime]);
+        const float t = stepSmoother(time);
         const float rm = stepSmoother(fx[smoothReverbMix]);
         stepSmoother(fx[smoothReverbSize]);
         const float g = stepSmoother(fx[smoothMasterGain]);
@@ -195,8 +248,11 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
             chorusSample(engine.chorus, params, depthFactor, cm, l, r);
             ++chorusWrites;
         }
-        delaySample(engine.delay, fb, dm, t, l, r);
-        reverbSample(engine.reverb, reads, rm, l, r);
+        PingPongDelay& delay = engine.delay;
+        const float xl = delayLeft.ready ? delayLeft.at[i] : cubicRead(delay.left, limitToLine(delay.left, t));
+        const float xr = delayRight.ready ? delayRight.at[i] : cubicRead(delay.right, limitToLine(delay.right, t));
+        delaySample(delay, fb, dm, xl, xr, l, r);
+        reverbSample(engine.reverb, reads, i, rm, l, r);
 
         left[i] = softClip(l * g);
         right[i] = softClip(r * g);

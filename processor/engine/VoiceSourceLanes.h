@@ -89,9 +89,12 @@ struct SourceLanes
     V pitch, targetPitch, lfoPhase, lfoHeld, subPhase, filterOffset;
     U random;
     EnvelopeLanes<V> ampEnv, filterEnv;
+    // The oscillators' phases, when the voices' copies run side by side; otherwise each voice's
+    // copies run on the phases in its own record.
+    bool phasesInLanes;
     V phase1[maxUnison], phase2[maxUnison];
 
-    SourceLanes(SynthVoice* const* voices, int live, const SynthParams& params)
+    SourceLanes(SynthVoice* const* voices, int live, const SynthParams& params, bool phasesInLanes)
         : pitch(),
           targetPitch(),
           lfoPhase(),
@@ -101,6 +104,7 @@ struct SourceLanes
           random(),
           ampEnv(),
           filterEnv(),
+          phasesInLanes(phasesInLanes),
           phase1(),
           phase2()
     {
@@ -118,7 +122,7 @@ struct SourceLanes
             ampEnv.level[l] = voice.ampEnv.level;
             filterEnv.stage[l] = voice.filterEnv.stage;
             filterEnv.level[l] = voice.filterEnv.level;
-            for (int k = 0; k < maxUnison; ++k)
+            for (int k = 0; k < maxUnison && phasesInLanes; ++k)
             {
                 phase1[k][l] = voice.osc1.phase[k];
                 phase2[k][l] = voice.osc2.phase[k];
@@ -140,7 +144,7 @@ struct SourceLanes
             voice.ampEnv.level = ampEnv.level[l];
             voice.filterEnv.stage = filterEnv.stage[l];
             voice.filterEnv.level = filterEnv.level[l];
-            for (int k = 0; k < maxUnison; ++k)
+            for (int k = 0; k < maxUnison && phasesInLanes; ++k)
             {
                 voice.osc1.phase[k] = phase1[k][l];
                 voice.osc2.phase[k] = phase2[k][l];
@@ -276,25 +280,21 @@ CORVANE_LANE_INLINE void subPhaseLanes(V& phase, V increment, int length, V (&at
     }
 }
 
-// One oscillator's sums of a control step with each voice's copies on its own, four samples side
-// by side: for groups with too few voices to fill the lanes.
+// One oscillator's sums of a control step with each voice's copies on their own, four samples side
+// by side, on the phases in the voice's record: for groups with too few voices to fill the lanes.
 template <int Width>
-void oscillatorByVoice(VoiceOscillator kernel, FloatLanesOf<Width> (&phase)[maxUnison],
+void oscillatorByVoice(VoiceOscillator kernel, SynthVoice* const* voices, UnisonOscillator SynthVoice::*oscillator,
                        const FloatLanesOf<Width> (&increment)[maxUnison], const UnisonOscillator& table,
                        FloatLanesOf<Width> pulseWidth, int length, int live,
                        FloatLanesOf<Width> (&left)[controlInterval], FloatLanesOf<Width> (&right)[controlInterval])
 {
     for (int l = 0; l < live; ++l)
     {
-        alignas(16) float p[maxUnison], dt[maxUnison], sumLeft[controlInterval], sumRight[controlInterval];
+        alignas(16) float dt[maxUnison], sumLeft[controlInterval], sumRight[controlInterval];
         for (int k = 0; k < maxUnison; ++k)
-        {
-            p[k] = phase[k][l];
             dt[k] = increment[k][l];
-        }
-        kernel(p, dt, table.gainLeft, table.gainRight, pulseWidth[l], length, sumLeft, sumRight);
-        for (int k = 0; k < table.count; ++k)
-            phase[k][l] = p[k];
+        kernel((voices[l]->*oscillator).phase, dt, table.gainLeft, table.gainRight, pulseWidth[l], length, sumLeft,
+               sumRight);
         for (int j = 0; j < length; ++j)
         {
             left[j][l] = sumLeft[j];
@@ -309,15 +309,15 @@ void renderSourceLanes(SynthVoice* const* voices, int live, const VoiceSetup& se
                        const ControlBuffers& controls, float rate, int count, VoiceLaneGroup<Width>& group)
 {
     using V = FloatLanesOf<Width>;
-    SourceLanes<Width> s(voices, live, params);
+    // Voices side by side fill the lanes once there are a few; a lone voice runs its four samples
+    // side by side instead.
+    const bool byLane = live >= 4;
+    SourceLanes<Width> s(voices, live, params, byLane);
     V voiceGain = splat<V>(0.0f);
     for (int l = 0; l < live; ++l)
         voiceGain[l] = voiceGainOf(*voices[l], params);
     group.voiceGain = voiceGain;
 
-    // Voices side by side fill the lanes once there are a few; a lone voice runs its four samples
-    // side by side instead.
-    const bool byLane = live >= 4;
     struct Oscillator
     {
         bool on;
@@ -325,12 +325,13 @@ void renderSourceLanes(SynthVoice* const* voices, int live, const VoiceSetup& se
         VoiceOscillator byVoice;
         const UnisonOscillator& table;
         V (&phase)[maxUnison];
+        UnisonOscillator SynthVoice::*ofVoice;
         int level; // control buffer
     } oscillators[] {
         { setup.osc1On, laneOscillator<V>(params.osc1.wave), voiceOscillator(params.osc1.wave, setup.osc1.count),
-          setup.osc1, s.phase1, controlOsc1Level },
+          setup.osc1, s.phase1, &SynthVoice::osc1, controlOsc1Level },
         { setup.osc2On, laneOscillator<V>(params.osc2.wave), voiceOscillator(params.osc2.wave, setup.osc2.count),
-          setup.osc2, s.phase2, controlOsc2Level },
+          setup.osc2, s.phase2, &SynthVoice::osc2, controlOsc2Level },
     };
 
     ControlStepLanes<Width> step {};
@@ -355,8 +356,8 @@ void renderSourceLanes(SynthVoice* const* voices, int live, const VoiceSetup& se
             if (byLane)
                 osc.byLane(osc.phase, increment, osc.table, pulseWidth, length, sumLeft, sumRight);
             else
-                oscillatorByVoice<Width>(osc.byVoice, osc.phase, increment, osc.table, pulseWidth, length, live,
-                                         sumLeft, sumRight);
+                oscillatorByVoice<Width>(osc.byVoice, voices, osc.ofVoice, increment, osc.table, pulseWidth, length,
+                                         live, sumLeft, sumRight);
             for (int j = 0; j < length; ++j)
             {
                 left[j] = left[j] + sumLeft[j] * controls[osc.level][i0 + j];
