@@ -2,10 +2,13 @@
 
 #include "processor/engine/Random.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/PlainEffects.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace corvane
@@ -161,6 +164,61 @@ TEST(Effects, ExtremeFeedbackAndDecayStayFiniteAndBounded)
         ASSERT_LE(std::abs(right[i]), 1.0f);
     }
     EXPECT_GT(testing::peak(left, left.size() - 4800, left.size()), 0.01f); // still ringing after 3 s
+}
+
+// Bursts and silences through every setting, with the smoothers gliding and the lines as short as
+// low rates make them, against the chain taken one read at a time.
+TEST(Effects, MatchThePlainChainBitForBitWhateverTheyReadAhead)
+{
+    std::mt19937 rng(7);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (const double rate : { 1000.0, 8000.0, 48000.0 })
+        for (int scenario = 0; scenario < 8; ++scenario)
+        {
+            auto engine = testing::engineAt(rate);
+            SynthParams& p = engine->params;
+            p.chorusMix = scenario % 3 == 0 ? 0.0f : uniform(0.0f, 1.0f);
+            p.chorusRate = uniform(0.05f, 5.0f);
+            p.chorusDepth = uniform(0.0f, 1.0f);
+            p.delayMix = uniform(0.0f, 1.0f);
+            p.delayTime = uniform(1.0f, 2000.0f);
+            p.delayFeedback = uniform(0.0f, 0.95f);
+            p.reverbMix = uniform(0.0f, 1.0f);
+            p.reverbSize = uniform(0.3f, 2.0f);
+            p.reverbDecay = uniform(0.1f, 10.0f);
+            p.reverbDamping = uniform(0.0f, 1.0f);
+            p.master = uniform(-12.0f, 12.0f);
+            setSmootherTargets(*engine, p);
+            if (scenario % 2 == 0) // settled at the start, or gliding from the defaults
+                for (Smoother& s : engine->effectSmoothers)
+                    s.current = s.target;
+            auto plain = std::make_unique<SynthEngine>(*engine);
+
+            uint32_t noise = static_cast<uint32_t>(scenario + 1);
+            for (int call = 0; call < 400; ++call)
+            {
+                const int n = 1 + static_cast<int>(xorshift32(noise) % maxSubBlock);
+                float left[maxSubBlock] {}, right[maxSubBlock] {};
+                if (call % 50 < 10) // bursts, then the tails on their own
+                    for (int i = 0; i < n; ++i)
+                    {
+                        left[i] = 2.0f * randomUnit(noise) - 1.0f;
+                        right[i] = 2.0f * randomUnit(noise) - 1.0f;
+                    }
+                float plainLeft[maxSubBlock], plainRight[maxSubBlock];
+                std::copy(left, left + n, plainLeft);
+                std::copy(right, right + n, plainRight);
+                applyEffects(*engine, left, right, n);
+                testing::applyPlainEffects(*plain, plainLeft, plainRight, n);
+                ASSERT_EQ(std::memcmp(left, plainLeft, sizeof(float) * static_cast<size_t>(n)), 0)
+                    << rate << " Hz, scenario " << scenario << ", call " << call;
+                ASSERT_EQ(std::memcmp(right, plainRight, sizeof(float) * static_cast<size_t>(n)), 0)
+                    << rate << " Hz, scenario " << scenario << ", call " << call;
+            }
+            EXPECT_EQ(engine->chorus.phase, plain->chorus.phase);
+            EXPECT_EQ(engine->delay.lowpassLeft, plain->delay.lowpassLeft);
+            EXPECT_EQ(engine->reverb.dampingStates[7], plain->reverb.dampingStates[7]);
+        }
 }
 } // namespace
 } // namespace corvane

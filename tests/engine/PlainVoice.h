@@ -12,8 +12,8 @@
 
 namespace corvane::testing
 {
-// The voice as the rendering rules state it, one voice and one sample at a time with nothing
-// side by side: the measure for the engine's lanes, which must give exactly these bits.
+// A voice computed the plain way, one voice and one sample at a time with nothing side by side:
+// the measure for the engine's lanes, which must give exactly these bits.
 inline void renderPlainVoice(SynthVoice& voice, const SynthParams& p, const ControlBuffers& c, float rate,
                              float* outLeft, float* outRight, int count)
 {
