@@ -1,8 +1,8 @@
 #pragma once
 
-// The lane headers (OscillatorLanes.h, VoiceSourceLanes.h, VoiceFilterLanes.h,
-// DecimatorLanes.h, VoiceRendererLanes.h) hold code that is compiled once for each lane path,
-// each time with that path's instruction set. A source that compiles them names the path first:
+// The lane headers (the headers named ...Lanes.h, apart from SimdLanes.h and VoiceLanes.h) hold
+// code that is compiled once for each lane path, each time with that path's instruction set. A
+// source that compiles them names the path first:
 //     #define CORVANE_LANE_TARGET avx2
 // and everything the headers define then lives in corvane::avx2. Code outside that namespace
 // which they use is either always inlined (SimdLanes.h) or compiled once for the baseline in a

@@ -1,232 +1,24 @@
 #pragma once
 
+#include "processor/engine/ControlStepLanes.h"
 #include "processor/engine/EnvelopeLanes.h"
 #include "processor/engine/LaneTarget.h"
 #include "processor/engine/OscillatorLanes.h"
 #include "processor/engine/SimdLanes.h"
+#include "processor/engine/SourceStateLanes.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
 #include "processor/engine/VoiceLanes.h"
 #include "processor/engine/VoiceSetup.h"
 
 #include <cmath>
-#include <cstdint>
 
 // The first phase of rendering voices: for a group of voices side by side, one voice per lane,
-// the control steps (glide, LFO, pitch, unison increments, pulse widths, filter coefficient),
-// envelopes, oscillators, sub and noise of one sub-block, up to the filters' inputs. Each lane
-// runs the operations the plain one-voice code runs, in the same order, so each voice gets the
-// same bits whichever lane and group it lands in. The mathematics library's functions (exp2,
-// tan, sin) are called once per sounding voice, as the plain code calls them.
+// the control steps (ControlStepLanes.h), envelopes, oscillators, sub and noise of one sub-block,
+// up to the filters' inputs. Each lane runs the operations the plain one-voice code runs, in the
+// same order, so each voice gets the same bits whichever lane and group it lands in.
 namespace corvane::CORVANE_LANE_TARGET
 {
-constexpr float pi = 3.14159265358979323846f;
-constexpr float lowestCutoff = 10.0f;
-
-// xorshift32 in every lane, returning the new states.
-template <typename U>
-CORVANE_LANE_INLINE U xorshiftLanes(U x)
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-}
-
-// A generator state read as u in [0, 1), as randomUnit does: the top 24 bits are exact in a float.
-template <typename V, typename U>
-CORVANE_LANE_INLINE V unitLanes(U state)
-{
-    using Int = decltype(V {} < V {});
-    return __builtin_convertvector(reinterpret_cast<Int>(state >> 8), V) * (1.0f / 16777216.0f);
-}
-
-// f(x) in each of the first `live` lanes, zero in the others.
-template <typename V, typename F>
-CORVANE_LANE_INLINE V perLane(V x, int live, F f)
-{
-    V y = splat<V>(0.0f);
-    for (int l = 0; l < live; ++l)
-        y[l] = f(x[l]);
-    return y;
-}
-
-template <typename V>
-CORVANE_LANE_INLINE V noteToFrequencyLanes(V note, int live)
-{
-    return 440.0f * perLane((note - 69.0f) / 12.0f, live, [](float x) { return std::exp2(x); });
-}
-
-// lfoShapeValue, lane by lane.
-template <typename V>
-CORVANE_LANE_INLINE V lfoShapeLanes(int32_t shape, V phase, V held)
-{
-    switch (shape)
-    {
-        case 0: return parabolicSineLanes(phase);
-        case 1: return 1.0f - 4.0f * absLanes(phase - 0.5f);
-        case 2: return 1.0f - 2.0f * phase;
-        case 3: return phase < splat<V>(0.5f) ? splat<V>(1.0f) : splat<V>(-1.0f);
-        case 4: return held;
-        default: return splat<V>(0.0f);
-    }
-}
-
-template <typename V>
-CORVANE_LANE_INLINE V clampLanes(V x, float lo, float hi)
-{
-    const V low = splat<V>(lo), high = splat<V>(hi);
-    return x < low ? low : (high < x ? high : x);
-}
-
-// What the voices of a group carry from step to step, one voice per lane. A lane without a voice
-// holds zeros and an idle envelope; nothing of it is ever stored.
-template <int Width>
-struct SourceLanes
-{
-    using V = FloatLanesOf<Width>;
-    using U = UintLanesOf<Width>;
-    V pitch, targetPitch, lfoPhase, lfoHeld, subPhase, filterOffset;
-    U random;
-    EnvelopeLanes<V> ampEnv, filterEnv;
-    // The oscillators' phases, when the voices' copies run side by side; otherwise each voice's
-    // copies run on the phases in its own record.
-    bool phasesInLanes;
-    V phase1[maxUnison], phase2[maxUnison];
-
-    SourceLanes(SynthVoice* const* voices, int live, const SynthParams& params, bool phasesInLanes)
-        : pitch(),
-          targetPitch(),
-          lfoPhase(),
-          lfoHeld(),
-          subPhase(),
-          filterOffset(),
-          random(),
-          ampEnv(),
-          filterEnv(),
-          phasesInLanes(phasesInLanes),
-          phase1(),
-          phase2()
-    {
-        for (int l = 0; l < live; ++l)
-        {
-            const SynthVoice& voice = *voices[l];
-            pitch[l] = voice.currentPitch;
-            targetPitch[l] = voice.targetPitch;
-            lfoPhase[l] = voice.lfoPhase;
-            lfoHeld[l] = voice.lfoHeld;
-            subPhase[l] = voice.subPhase;
-            filterOffset[l] = filterOffsetOf(voice, params);
-            random[l] = voice.randomState;
-            ampEnv.stage[l] = voice.ampEnv.stage;
-            ampEnv.level[l] = voice.ampEnv.level;
-            filterEnv.stage[l] = voice.filterEnv.stage;
-            filterEnv.level[l] = voice.filterEnv.level;
-            for (int k = 0; k < maxUnison && phasesInLanes; ++k)
-            {
-                phase1[k][l] = voice.osc1.phase[k];
-                phase2[k][l] = voice.osc2.phase[k];
-            }
-        }
-    }
-
-    void storeInto(SynthVoice* const* voices, int live) const
-    {
-        for (int l = 0; l < live; ++l)
-        {
-            SynthVoice& voice = *voices[l];
-            voice.currentPitch = pitch[l];
-            voice.lfoPhase = lfoPhase[l];
-            voice.lfoHeld = lfoHeld[l];
-            voice.subPhase = subPhase[l];
-            voice.randomState = random[l];
-            voice.ampEnv.stage = ampEnv.stage[l];
-            voice.ampEnv.level = ampEnv.level[l];
-            voice.filterEnv.stage = filterEnv.stage[l];
-            voice.filterEnv.level = filterEnv.level[l];
-            for (int k = 0; k < maxUnison && phasesInLanes; ++k)
-            {
-                voice.osc1.phase[k] = phase1[k][l];
-                voice.osc2.phase[k] = phase2[k][l];
-            }
-        }
-    }
-};
-
-// What one control step fixes for its four samples, one voice per lane.
-template <int Width>
-struct ControlStepLanes
-{
-    using V = FloatLanesOf<Width>;
-    V increment1[maxUnison], increment2[maxUnison];
-    V pulseWidth1, pulseWidth2, subIncrement;
-};
-
-template <typename V, typename U>
-CORVANE_LANE_INLINE V voiceLfoLanes(V& phase, V& held, U& random, const SynthParams& params, float step)
-{
-    const V value = lfoShapeLanes(params.lfoShape, phase, held);
-    phase = phase + step;
-    const auto wrapped = phase >= splat<V>(1.0f);
-    if (anyLane(wrapped))
-    {
-        const U next = xorshiftLanes(random);
-        random = wrapped ? next : random;
-        held = wrapped ? 2.0f * unitLanes<V>(next) - 1.0f : held;
-        phase = wrapped ? phase - 1.0f : phase;
-    }
-    return value;
-}
-
-// Unison increments min(0.49, ratio[k] * f / rate) of the copies in use.
-template <typename V>
-CORVANE_LANE_INLINE void unisonIncrementLanes(const UnisonOscillator& table, V frequency, float rate,
-                                              V (&increment)[maxUnison])
-{
-    for (int k = 0; k < table.count; ++k)
-    {
-        const V x = table.ratio[k] * frequency / rate;
-        increment[k] = x < splat<V>(0.49f) ? x : splat<V>(0.49f);
-    }
-}
-
-template <int Width>
-void controlStepLanes(SourceLanes<Width>& s, const VoiceSetup& setup, const SynthParams& params,
-                      const ControlBuffers& controls, float rate, int i, int live, ControlStepLanes<Width>& step,
-                      typename VoiceLaneGroup<Width>::Step& filterStep)
-{
-    using V = FloatLanesOf<Width>;
-    s.pitch = s.pitch + (s.targetPitch - s.pitch) * setup.glideFactor;
-    const V lfo = params.lfoRetrigger ? voiceLfoLanes(s.lfoPhase, s.lfoHeld, s.random, params, setup.lfoStep)
-                                      : splat<V>(controls[controlGlobalLfo][i]);
-
-    // The mod wheel adds up to half a semitone of vibrato depth.
-    const V pitch = s.pitch + controls[controlBend][i]
-                  + (0.5f * controls[controlModWheel][i] + params.lfoToPitch) * lfo;
-    const V f1 = noteToFrequencyLanes(pitch + setup.osc1Offset, live);
-    const V f2 = noteToFrequencyLanes(pitch + setup.osc2Offset, live);
-    unisonIncrementLanes(setup.osc1, f1, rate, step.increment1);
-    unisonIncrementLanes(setup.osc2, f2, rate, step.increment2);
-    // The sub sits one octave below oscillator 1, with all of its tuning.
-    step.subIncrement = 0.5f * f1 / rate;
-
-    step.pulseWidth1 = clampLanes(controls[controlOsc1PulseWidth][i] + params.lfoToPulseWidth * lfo, 0.05f, 0.95f);
-    step.pulseWidth2 = clampLanes(controls[controlOsc2PulseWidth][i] + params.lfoToPulseWidth * lfo, 0.05f, 0.95f);
-
-    const V cutoffNote = controls[controlCutoffNote][i] + s.filterOffset + s.filterEnv.level * params.filterEnvAmount
-                       + lfo * params.lfoToCutoff;
-    const V fc = noteToFrequencyLanes(cutoffNote, live);
-    const V highest = splat<V>(setup.highestCutoff);
-    const V limited = fc > highest ? highest : (lowestCutoff < fc ? fc : splat<V>(lowestCutoff));
-    const V g = perLane(pi * limited / rate, live, [](float x) { return std::tan(x); });
-    filterStep.g = g;
-    filterStep.onePlusG = 1.0f + g;
-    filterStep.G = g / filterStep.onePlusG;
-    filterStep.G2 = filterStep.G * filterStep.G;
-    filterStep.G3 = filterStep.G2 * filterStep.G;
-    filterStep.G4 = filterStep.G2 * filterStep.G2;
-}
-
 // The parts of a control step's samples that do not depend on the audio: the noise (drawn after
 // the step's LFO draw, as both use the voice's generator) and both envelopes.
 template <int Width>
