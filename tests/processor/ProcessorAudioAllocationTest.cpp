@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 // This binary replaces the global allocation functions so that it can count what the audio
@@ -137,10 +138,11 @@ TEST(RealtimeSafety, ProcessBlockAllocatesNothing)
     juce::MidiBuffer mono = testing::noteOnAt(60);
     mono.addEvent(juce::MidiMessage::noteOn(1, 62, 0.5f), 5);
 
-    juce::MidiBuffer* blocks[] { &midi, &release, &mono };
-    const int sizes[] { 4096, 1, 333 };
+    juce::MidiBuffer silence; // a new engine holds only silence and skips its work
+    juce::MidiBuffer* blocks[] { &silence, &midi, &release, &mono };
+    const int sizes[] { 512, 4096, 1, 333 };
     counting = true;
-    for (int b = 0; b < 3; ++b)
+    for (int b = 0; b < static_cast<int>(std::size(blocks)); ++b)
     {
         juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), 2, sizes[b]);
         h.processor->processBlock(view, *blocks[b]);
