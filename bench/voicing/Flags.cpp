@@ -57,8 +57,9 @@ const Expectation glassy { "centroid", centroid, true, 600.0, "Hz" };
 const Expectation dark { "centroid", centroid, false, 500.0, "Hz" };
 const Expectation bassy { "centroid", centroid, false, 1500.0, "Hz" };
 const Expectation noisy { "noise share", noise, true, 0.3, "" };
-const Expectation breathy { "noise share", noise, true, 0.05, "" };
-const Expectation clean { "noise share", noise, false, 0.03, "" };
+const Expectation breathy { "noise share", noise, true, 0.02, "" };
+const Expectation hissing { "noise share", noise, true, 0.01, "" };
+const Expectation clean { "noise share", noise, false, 0.02, "" };
 const Expectation wide { "width", width, true, 0.15, "" };
 const Expectation trembling { "tremolo depth", tremolo, true, 3.0, "dB" };
 const Expectation moving { "movement", movement, true, 1.0, "" };
@@ -78,8 +79,9 @@ const TagRule tagRules[] = {
     { { "long", "lingering" }, { &lingering } },
     { { "bright", "brilliant", "sparkling" }, { &bright } },
     { { "dark", "dull", "muffled", "murky" }, { &dark } },
-    { { "noisy", "noise", "static", "hiss", "hissy", "crackle" }, { &noisy } },
-    { { "breathy", "breath", "airy", "lo-fi", "dusty", "tape" }, { &breathy } },
+    { { "noisy", "noise", "static", "crackle" }, { &noisy } },
+    { { "breathy", "breath", "airy" }, { &breathy } },
+    { { "hiss", "hissy", "lo-fi", "dusty", "tape", "cassette" }, { &hissing } },
     { { "pure", "clean" }, { &clean } },
     { { "wide", "stereo" }, { &wide } },
     { { "tremolo", "trembling", "pulsing", "stutter", "gated" }, { &trembling } },
@@ -128,7 +130,7 @@ std::string number(double value, const char* unit)
     if (std::isinf(value))
         std::snprintf(text, sizeof text, "never");
     else
-        std::snprintf(text, sizeof text, std::abs(value) >= 10.0 ? "%.0f%s%s" : "%.2f%s%s", value, *unit ? " " : "", unit);
+        std::snprintf(text, sizeof text, std::abs(value) >= 10.0 ? "%.0f%s%s" : std::abs(value) >= 1.0 ? "%.2f%s%s" : "%.3f%s%s", value, *unit ? " " : "", unit);
     return text;
 }
 

@@ -52,8 +52,19 @@ EnvelopeMeasures envelopeMeasures(const LevelEnvelope& envelope)
         return m;
     const auto peak = std::max_element(envelope.db.begin(), envelope.db.begin() + static_cast<long>(held));
     m.peakDb = *peak;
+    // The attack is judged against the loudest 100 ms rather than the loudest instant, so that
+    // the crest of a tremolo or of beating unison copies does not count as the end of the attack.
+    const size_t span = static_cast<size_t>(std::lround(0.1 / LevelEnvelope::hopSeconds));
+    double sustainedPeak = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i + span <= held; ++i)
+    {
+        double sum = 0.0;
+        for (size_t j = i; j < i + span; ++j)
+            sum += std::pow(10.0, 0.1 * envelope.db[j]);
+        sustainedPeak = std::max(sustainedPeak, 10.0 * std::log10(sum / static_cast<double>(span)));
+    }
     size_t attack = 0;
-    while (envelope.db[attack] < m.peakDb - 3.0)
+    while (attack < held && envelope.db[attack] < std::min(m.peakDb, sustainedPeak) - 3.0)
         ++attack;
     m.attackMs = 1000.0 * envelope.seconds(attack);
 

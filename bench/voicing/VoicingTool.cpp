@@ -108,14 +108,14 @@ int main(int argc, char** argv)
     const auto nearest = voicing::nearestNeighbours(profiles);
 
     int flags = 0;
-    std::printf("%-11s %-17s %6s %6s %6s %6s %6s %6s %5s %5s %5s %5s  %s\n", "category", "name", "level", "attack",
+    std::printf("%-11s %-17s %6s %5s %6s %6s %6s %6s %6s %5s %5s %5s %5s  %s\n", "category", "name", "level", "peak", "attack",
                 "dec20", "@1.9s", "rel", "centr", "noise", "width", "tremL", "tremT", "nearest");
     for (size_t i = 0; i < bank.size(); ++i)
     {
         const auto& p = profiles[i];
-        std::printf("%-11s %-17s %6.1f %6s %6s %6.1f %6s %6.0f %5.2f %5.2f %5.1f %5.2f  %s %.1f\n",
+        std::printf("%-11s %-17s %6.1f %5.1f %6s %6s %6.1f %6s %6.0f %5.2f %5.2f %5.1f %5.2f  %s %.1f\n",
                     std::string(presets::categoryDisplayName(bank[i]->category)).c_str(), bank[i]->name.c_str(),
-                    levels[i], milliseconds(p.envelope.attackMs).c_str(), milliseconds(p.envelope.decayMs).c_str(),
+                    levels[i], p.envelope.peakDb, milliseconds(p.envelope.attackMs).c_str(), milliseconds(p.envelope.decayMs).c_str(),
                     p.envelope.level19Db, milliseconds(p.envelope.releaseMs).c_str(), p.spectrum.centroidHz,
                     p.spectrum.noiseShare, p.width, p.modulation.levelDepthDb, p.modulation.timbreDepthOctaves,
                     bank.size() > 1 ? bank[nearest[i].index]->name.c_str() : "-", nearest[i].distance);
