@@ -1,8 +1,8 @@
-#include "tests/support/PresetRender.h"
-#include "bench/voicing/Flags.h"
-#include "bench/voicing/Neighbours.h"
-#include "bench/voicing/SoundProfile.h"
 #include "presets/PresetLibrary.h"
+#include "tests/support/PresetRender.h"
+#include "tests/support/voicing/Flags.h"
+#include "tests/support/voicing/Neighbours.h"
+#include "tests/support/voicing/SoundProfile.h"
 
 #include <juce_events/juce_events.h>
 
@@ -108,16 +108,17 @@ int main(int argc, char** argv)
     const auto nearest = voicing::nearestNeighbours(profiles);
 
     int flags = 0;
-    std::printf("%-11s %-17s %6s %5s %6s %6s %6s %6s %6s %5s %5s %5s %5s  %s\n", "category", "name", "level", "peak", "attack",
-                "dec20", "@1.9s", "rel", "centr", "noise", "width", "tremL", "tremT", "nearest");
+    std::printf("%-11s %-17s %6s %5s %6s %6s %6s %6s %6s %5s %5s %5s %5s  %s\n", "category", "name", "level", "peak",
+                "attack", "dec20", "@1.9s", "rel", "centr", "noise", "width", "tremL", "tremT", "nearest");
     for (size_t i = 0; i < bank.size(); ++i)
     {
         const auto& p = profiles[i];
         std::printf("%-11s %-17s %6.1f %5.1f %6s %6s %6.1f %6s %6.0f %5.2f %5.2f %5.1f %5.2f  %s %.1f\n",
                     std::string(presets::categoryDisplayName(bank[i]->category)).c_str(), bank[i]->name.c_str(),
-                    levels[i], p.envelope.peakDb, milliseconds(p.envelope.attackMs).c_str(), milliseconds(p.envelope.decayMs).c_str(),
-                    p.envelope.level19Db, milliseconds(p.envelope.releaseMs).c_str(), p.spectrum.centroidHz,
-                    p.spectrum.noiseShare, p.width, p.modulation.levelDepthDb, p.modulation.timbreDepthOctaves,
+                    levels[i], p.envelope.peakDb, milliseconds(p.envelope.attackMs).c_str(),
+                    milliseconds(p.envelope.decayMs).c_str(), p.envelope.level19Db,
+                    milliseconds(p.envelope.releaseMs).c_str(), p.spectrum.centroidHz, p.spectrum.noiseShare, p.width,
+                    p.modulation.levelDepthDb, p.modulation.timbreDepthOctaves,
                     bank.size() > 1 ? bank[nearest[i].index]->name.c_str() : "-", nearest[i].distance);
         for (const auto& flag : voicing::contradictions(*bank[i], p))
         {
@@ -139,8 +140,9 @@ int main(int argc, char** argv)
             centroid.push_back(profiles[i].spectrum.centroidHz);
         }
         if (!attack.empty())
-            std::printf("%-11s %8.0f %8.1f %8.0f\n", std::string(presets::categoryNames[static_cast<size_t>(c)]).c_str(),
-                        median(attack), median(level19), median(centroid));
+            std::printf("%-11s %8.0f %8.1f %8.0f\n",
+                        std::string(presets::categoryNames[static_cast<size_t>(c)]).c_str(), median(attack),
+                        median(level19), median(centroid));
     }
     std::printf("\n%d contradictions\n", flags);
     if (bank.size() > 1)

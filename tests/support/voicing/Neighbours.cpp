@@ -1,4 +1,4 @@
-#include "bench/voicing/Neighbours.h"
+#include "tests/support/voicing/Neighbours.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/voicing/SoundProfile.h"
+#include "tests/support/voicing/SoundProfile.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "bench/voicing/Fft.h"
+#include "tests/support/voicing/Fft.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/voicing/Performance.h"
+#include "tests/support/voicing/Performance.h"
 
 #include <vector>
 
@@ -27,7 +27,8 @@ struct EnvelopeMeasures
     double attackMs = 0.0;  // to within 3 dB of the loudest 100 ms
     double decayMs = 0.0;   // from the peak to 20 dB below it while held; NaN when it holds
     double level19Db = 0.0; // at 1.9 s, relative to the peak
-    double releaseMs = 0.0; // from the note-off to 30 dB below the level there; NaN when already gone, inf beyond the tail
+    double releaseMs =
+        0.0; // from the note-off to 30 dB below the level there; NaN when already gone, inf beyond the tail
 };
 
 EnvelopeMeasures envelopeMeasures(const LevelEnvelope& envelope);

@@ -1,6 +1,6 @@
-#include "bench/voicing/Spectrum.h"
+#include "tests/support/voicing/Spectrum.h"
 
-#include "bench/voicing/Fft.h"
+#include "tests/support/voicing/Fft.h"
 
 #include <algorithm>
 #include <cmath>

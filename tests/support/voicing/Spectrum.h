@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/voicing/Performance.h"
+#include "tests/support/voicing/Performance.h"
 
 #include <vector>
 
@@ -10,8 +10,8 @@ namespace corvane::voicing
 // their energy so that the loud part of a decaying sound counts most.
 struct SpectrumMeasures
 {
-    double centroidHz = 0.0;  // magnitude-weighted, the usual measure of brightness
-    double noiseShare = 0.0;  // 0 for partials alone, 1 for white noise
+    double centroidHz = 0.0;   // magnitude-weighted, the usual measure of brightness
+    double noiseShare = 0.0;   // 0 for partials alone, 1 for white noise
     std::vector<double> bands; // third-octave band levels from 40 Hz to 16 kHz, dB relative to the sum, floored at -60
 };
 

@@ -1,4 +1,4 @@
-#include "bench/voicing/SoundProfile.h"
+#include "tests/support/voicing/SoundProfile.h"
 
 namespace corvane::voicing
 {

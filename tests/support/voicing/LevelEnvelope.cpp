@@ -1,4 +1,4 @@
-#include "bench/voicing/LevelEnvelope.h"
+#include "tests/support/voicing/LevelEnvelope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,9 @@ namespace
 {
 constexpr double floorDb = -120.0;
 constexpr double shapeFloorDb = -60.0;
-constexpr double shapeSeconds[] = { 0.01, 0.03, 0.06, 0.1, 0.2, 0.35, 0.6, 1.0,
-                                    1.5,  1.95, 2.1,  2.3, 2.6, 3.0,  4.0, 5.5 };
+constexpr double shapeSeconds[] = {
+    0.01, 0.03, 0.06, 0.1, 0.2, 0.35, 0.6, 1.0, 1.5, 1.95, 2.1, 2.3, 2.6, 3.0, 4.0, 5.5
+};
 
 double toDb(double power)
 {
@@ -73,7 +74,8 @@ EnvelopeMeasures envelopeMeasures(const LevelEnvelope& envelope)
     {
         if (envelope.db[i] <= m.peakDb - 20.0)
         {
-            m.decayMs = 1000.0 * (envelope.seconds(i) - envelope.seconds(static_cast<size_t>(peak - envelope.db.begin())));
+            m.decayMs = 1000.0
+                      * (envelope.seconds(i) - envelope.seconds(static_cast<size_t>(peak - envelope.db.begin())));
             break;
         }
     }

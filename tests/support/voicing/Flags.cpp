@@ -1,4 +1,4 @@
-#include "bench/voicing/Flags.h"
+#include "tests/support/voicing/Flags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,16 +21,40 @@ struct Expectation
     const char* unit;
 };
 
-double attack(const SoundProfile& p) { return p.envelope.attackMs; }
+double attack(const SoundProfile& p)
+{
+    return p.envelope.attackMs;
+}
 // A note that never falls 20 dB while held decays "forever".
-double decay(const SoundProfile& p) { return std::isnan(p.envelope.decayMs) ? INFINITY : p.envelope.decayMs; }
-double level19(const SoundProfile& p) { return p.envelope.level19Db; }
+double decay(const SoundProfile& p)
+{
+    return std::isnan(p.envelope.decayMs) ? INFINITY : p.envelope.decayMs;
+}
+double level19(const SoundProfile& p)
+{
+    return p.envelope.level19Db;
+}
 // A note already gone at the note-off has no release to hear, which contradicts nothing.
-double release(const SoundProfile& p) { return std::isnan(p.envelope.releaseMs) ? INFINITY : p.envelope.releaseMs; }
-double centroid(const SoundProfile& p) { return p.spectrum.centroidHz; }
-double noise(const SoundProfile& p) { return p.spectrum.noiseShare; }
-double width(const SoundProfile& p) { return p.width; }
-double tremolo(const SoundProfile& p) { return p.modulation.levelDepthDb; }
+double release(const SoundProfile& p)
+{
+    return std::isnan(p.envelope.releaseMs) ? INFINITY : p.envelope.releaseMs;
+}
+double centroid(const SoundProfile& p)
+{
+    return p.spectrum.centroidHz;
+}
+double noise(const SoundProfile& p)
+{
+    return p.spectrum.noiseShare;
+}
+double width(const SoundProfile& p)
+{
+    return p.width;
+}
+double tremolo(const SoundProfile& p)
+{
+    return p.modulation.levelDepthDb;
+}
 // Movement of any kind, 1 where it starts to be heard: 3 dB of level, a fifth of an octave of
 // timbre around its mean, or a slow sweep of the timbre by three tenths of an octave.
 double movement(const SoundProfile& p)
@@ -103,12 +127,14 @@ std::vector<const Expectation*> categoryExpectations(const Preset& preset)
     const bool slowOnset = tagged(preset, { "slow", "swell", "bloom", "blooming", "drone", "wash", "bowed" });
     switch (preset.category)
     {
-        case Category::strings: return shortNotes ? std::vector<const Expectation*> {}
-                                                  : std::vector<const Expectation*> { &speaksGently, &holds };
+        case Category::strings:
+            return shortNotes ? std::vector<const Expectation*> {}
+                              : std::vector<const Expectation*> { &speaksGently, &holds };
         case Category::pad: return { &speaksGently, &holds, &longRelease };
         case Category::pluck: return { &fastAttack, &diesAway };
-        case Category::lead: return shortNotes ? std::vector<const Expectation*> { &fastAttack }
-                                               : std::vector<const Expectation*> { &holds };
+        case Category::lead:
+            return shortNotes ? std::vector<const Expectation*> { &fastAttack }
+                              : std::vector<const Expectation*> { &holds };
         case Category::keys: return { &fastAttack };
         case Category::synthPiano:
         case Category::ePiano: return { &fastAttack, &fadesWhileHeld };
@@ -116,7 +142,8 @@ std::vector<const Expectation*> categoryExpectations(const Preset& preset)
             return tagged(preset, { "bright" }) ? std::vector<const Expectation*> { &fastAttack }
                                                 : std::vector<const Expectation*> { &fastAttack, &bassy };
         case Category::wind: return { &holds };
-        case Category::metal: return slowOnset ? std::vector<const Expectation*> {} : std::vector<const Expectation*> { &fastAttack };
+        case Category::metal:
+            return slowOnset ? std::vector<const Expectation*> {} : std::vector<const Expectation*> { &fastAttack };
         case Category::glass: return { &glassy };
         case Category::fx: return {};
         case Category::percussion: return { &fastAttack, &drumDecay };
@@ -130,7 +157,11 @@ std::string number(double value, const char* unit)
     if (std::isinf(value))
         std::snprintf(text, sizeof text, "never");
     else
-        std::snprintf(text, sizeof text, std::abs(value) >= 10.0 ? "%.0f%s%s" : std::abs(value) >= 1.0 ? "%.2f%s%s" : "%.3f%s%s", value, *unit ? " " : "", unit);
+        std::snprintf(text, sizeof text,
+                      std::abs(value) >= 10.0  ? "%.0f%s%s"
+                      : std::abs(value) >= 1.0 ? "%.2f%s%s"
+                                               : "%.3f%s%s",
+                      value, *unit ? " " : "", unit);
     return text;
 }
 

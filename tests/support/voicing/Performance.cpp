@@ -1,4 +1,4 @@
-#include "bench/voicing/Performance.h"
+#include "tests/support/voicing/Performance.h"
 
 #include "processor/CorvaneTesselProcessor.h"
 

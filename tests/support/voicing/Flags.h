@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bench/voicing/SoundProfile.h"
 #include "presets/Preset.h"
+#include "tests/support/voicing/SoundProfile.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bench/voicing/LevelEnvelope.h"
-#include "bench/voicing/Modulation.h"
-#include "bench/voicing/Spectrum.h"
+#include "tests/support/voicing/LevelEnvelope.h"
+#include "tests/support/voicing/Modulation.h"
+#include "tests/support/voicing/Spectrum.h"
 
 namespace corvane::voicing
 {
@@ -12,8 +12,8 @@ struct SoundProfile
     EnvelopeMeasures envelope;
     SpectrumMeasures spectrum;
     ModulationMeasures modulation;
-    double width = 0.0;          // side energy over side plus mid: 0 mono, 0.5 two unrelated channels
-    std::vector<double> shape;   // envelopeShape
+    double width = 0.0;        // side energy over side plus mid: 0 mono, 0.5 two unrelated channels
+    std::vector<double> shape; // envelopeShape
 };
 
 SoundProfile profileOf(const Performance& take);

@@ -1,7 +1,7 @@
-#include "bench/voicing/Modulation.h"
+#include "tests/support/voicing/Modulation.h"
 
-#include "bench/voicing/Fft.h"
-#include "bench/voicing/Spectrum.h"
+#include "tests/support/voicing/Fft.h"
+#include "tests/support/voicing/Spectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,9 @@ std::pair<double, double> spreadAndDrift(const Series& s)
         return { 0.0, 0.0 };
     const double drift = mean.back() - mean.front();
     std::sort(residual.begin(), residual.end());
-    const auto at = [&](double q) { return residual[static_cast<size_t>(q * static_cast<double>(residual.size() - 1))]; };
+    const auto at = [&](double q) {
+        return residual[static_cast<size_t>(q * static_cast<double>(residual.size() - 1))];
+    };
     return { at(0.95) - at(0.05), drift };
 }
 } // namespace

@@ -16,7 +16,7 @@ struct Performance
     size_t noteOff = 0;             // sample index of the note-off
 };
 
-inline constexpr int auditionNote = 48;           // C3
+inline constexpr int auditionNote = 48; // C3
 inline constexpr float auditionVelocity = 100.0f / 127.0f;
 inline constexpr double holdSeconds = 2.0;
 inline constexpr double tailSeconds = 4.0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bench/voicing/LevelEnvelope.h"
-#include "bench/voicing/Performance.h"
+#include "tests/support/voicing/LevelEnvelope.h"
+#include "tests/support/voicing/Performance.h"
 
 namespace corvane::voicing
 {
