@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < bank.size(); ++i)
     {
         const auto& p = profiles[i];
-        std::printf("%-11s %-17s %6.1f %5.1f %6s %6s %6.1f %6s %6.0f %5.2f %5.2f %5.1f %5.2f  %s %.1f\n",
+        std::printf("%-11s %-17s %6.1f %5.1f %6s %6s %6.1f %6s %6.0f %5.3f %5.2f %5.1f %5.2f  %s %.1f\n",
                     std::string(presets::categoryDisplayName(bank[i]->category)).c_str(), bank[i]->name.c_str(),
                     levels[i], p.envelope.peakDb, milliseconds(p.envelope.attackMs).c_str(),
                     milliseconds(p.envelope.decayMs).c_str(), p.envelope.level19Db,

@@ -5,10 +5,21 @@
 
 namespace corvane::voicing
 {
-// The power spectrum |X[k]|^2, k = 0 .. n/2, of n real samples (n a power of two) under a Hann
-// window: the narrow main lobe keeps the partials of a low note apart.
-std::vector<double> hannPowerSpectrum(const float* samples, size_t n);
+// Power spectra of frames of one length (a power of two) under a Hann window, whose narrow main
+// lobe keeps the partials of a low note apart. The window and the rotations are made once.
+class PowerSpectrum
+{
+public:
+    explicit PowerSpectrum(size_t frameSize);
 
-// Adds the power spectra of two channels, frame by frame, into one.
-void addPowerSpectrum(std::vector<double>& sum, const std::vector<double>& channel);
+    size_t frameSize() const { return window.size(); }
+
+    // |L[k]|^2 + |R[k]|^2, k = 0 .. frameSize / 2, of the frames that start at left and right.
+    const std::vector<double>& ofStereo(const float* left, const float* right);
+
+private:
+    std::vector<double> window;
+    std::vector<std::complex<double>> rotations, scratch;
+    std::vector<double> power;
+};
 } // namespace corvane::voicing

@@ -75,16 +75,16 @@ ModulationMeasures modulationMeasures(const Performance& take, const LevelEnvelo
 
     Series timbre;
     const double binHz = take.sampleRate / static_cast<double>(timbreFrame);
-    const auto hop = static_cast<size_t>(0.01 * take.sampleRate);
+    PowerSpectrum spectrum(timbreFrame);
+    const auto hop = static_cast<size_t>(0.02 * take.sampleRate);
     for (auto from = static_cast<size_t>(start * take.sampleRate);
          from + timbreFrame <= static_cast<size_t>(windowEnd * take.sampleRate); from += hop)
     {
         const double t = (static_cast<double>(from) + 0.5 * timbreFrame) / take.sampleRate;
         if (envelope.at(t) < quietest)
             continue;
-        auto power = hannPowerSpectrum(take.left.data() + from, timbreFrame);
-        addPowerSpectrum(power, hannPowerSpectrum(take.right.data() + from, timbreFrame));
-        const double centroid = spectralCentroid(power, binHz);
+        const double centroid = spectralCentroid(spectrum.ofStereo(take.left.data() + from, take.right.data() + from),
+                                                 binHz);
         if (centroid > 0.0)
         {
             timbre.t.push_back(t);

@@ -23,32 +23,37 @@ constexpr double bandFloorDb = -60.0;
 // Noise fills every bin, partials only a few: the running median across neighbouring bins follows
 // the noise floor under the partials. For white noise, the mean of min(P, median) is half the mean
 // power (P is exponentially distributed and its median is ln 2 of the mean), hence the factor 2.
+// The floor changes slowly across frequency, so its median is taken at every fourth bin.
 double noiseShareOf(const std::vector<double>& power, size_t firstBin)
 {
+    constexpr size_t step = 4;
     double total = 0.0, floor = 0.0;
     std::vector<double> window;
-    for (size_t k = firstBin; k < power.size(); ++k)
+    for (size_t centre = firstBin + step / 2; centre - step / 2 < power.size(); centre += step)
     {
-        const size_t from = k > firstBin + medianHalfWidth ? k - medianHalfWidth : firstBin;
-        const size_t to = std::min(power.size(), k + medianHalfWidth + 1);
+        const size_t from = centre > firstBin + medianHalfWidth ? centre - medianHalfWidth : firstBin;
+        const size_t to = std::min(power.size(), centre + medianHalfWidth + 1);
         window.assign(power.begin() + static_cast<long>(from), power.begin() + static_cast<long>(to));
         auto middle = window.begin() + static_cast<long>(window.size() / 2);
         std::nth_element(window.begin(), middle, window.end());
-        floor += std::min(power[k], *middle);
-        total += power[k];
+        for (size_t k = centre - step / 2; k < std::min(power.size(), centre + step / 2); ++k)
+        {
+            floor += std::min(power[k], *middle);
+            total += power[k];
+        }
     }
     return total > 0.0 ? std::min(1.0, 2.0 * floor / total) : 0.0;
 }
 
-// Energy-weighted over the held note in frames of the given length.
+// Energy-weighted over the held note in half-overlapping frames of the given length.
 double noiseShare(const Performance& take, size_t size)
 {
     const auto firstBin = static_cast<size_t>(std::ceil(40.0 * static_cast<double>(size) / take.sampleRate));
+    PowerSpectrum spectrum(size);
     double energy = 0.0, noise = 0.0;
-    for (size_t start = 0; start + size <= take.noteOff; start += size / 4)
+    for (size_t start = 0; start + size <= take.noteOff; start += size / 2)
     {
-        auto power = hannPowerSpectrum(take.left.data() + start, size);
-        addPowerSpectrum(power, hannPowerSpectrum(take.right.data() + start, size));
+        const auto& power = spectrum.ofStereo(take.left.data() + start, take.right.data() + start);
         double frameEnergy = 0.0;
         for (double p : power)
             frameEnergy += p;
@@ -75,12 +80,12 @@ SpectrumMeasures spectrumMeasures(const Performance& take)
 {
     SpectrumMeasures m;
     const double binHz = take.sampleRate / static_cast<double>(frameSize);
-    std::vector<double> longTerm;
+    PowerSpectrum spectrum(frameSize);
+    std::vector<double> longTerm(frameSize / 2 + 1, 0.0);
     double energy = 0.0, centroid = 0.0;
     for (size_t start = 0; start + frameSize <= take.noteOff; start += hop)
     {
-        auto power = hannPowerSpectrum(take.left.data() + start, frameSize);
-        addPowerSpectrum(power, hannPowerSpectrum(take.right.data() + start, frameSize));
+        const auto& power = spectrum.ofStereo(take.left.data() + start, take.right.data() + start);
         double frameEnergy = 0.0;
         for (double p : power)
             frameEnergy += p;
@@ -88,7 +93,8 @@ SpectrumMeasures spectrumMeasures(const Performance& take)
             continue;
         energy += frameEnergy;
         centroid += frameEnergy * spectralCentroid(power, binHz);
-        addPowerSpectrum(longTerm, power);
+        for (size_t k = 0; k < power.size(); ++k)
+            longTerm[k] += power[k];
     }
     if (energy <= 0.0)
     {
