@@ -39,14 +39,20 @@ std::vector<int> auditionNotes(presets::Category category)
     return { category == presets::Category::bass ? 36 : 60 };
 }
 
-PresetLevel measurePreset(const Preset& preset, double sampleRate)
+std::unique_ptr<CorvaneTesselProcessor> processorWithPreset(const Preset& preset, double sampleRate, int blockSize)
 {
     // The processor only reads its data folder at start-up; one that does not exist leaves no trace.
-    CorvaneTesselProcessor processor(
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("corvane-levels-no-user-data"));
-    processor.setPlayConfigDetails(0, 2, sampleRate, blockSize);
-    processor.prepareToPlay(sampleRate, blockSize);
-    processor.applyPreset(preset);
+    auto processor = std::make_unique<CorvaneTesselProcessor>(
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("corvane-preset-render-no-user-data"));
+    processor->setPlayConfigDetails(0, 2, sampleRate, blockSize);
+    processor->prepareToPlay(sampleRate, blockSize);
+    processor->applyPreset(preset);
+    return processor;
+}
+
+PresetLevel measurePreset(const Preset& preset, double sampleRate)
+{
+    const auto processor = processorWithPreset(preset, sampleRate, blockSize);
 
     // Two seconds are rendered so that a slow attack still has a whole second of sound after it starts.
     const int total = static_cast<int>(sampleRate * 2.0);
@@ -61,7 +67,7 @@ PresetLevel measurePreset(const Preset& preset, double sampleRate)
             for (int note : auditionNotes(preset.category))
                 midi.addEvent(juce::MidiMessage::noteOn(1, note, velocity), 0);
         buffer.clear();
-        processor.processBlock(buffer, midi);
+        processor->processBlock(buffer, midi);
         left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + blockSize);
         right.insert(right.end(), buffer.getReadPointer(1), buffer.getReadPointer(1) + blockSize);
     }

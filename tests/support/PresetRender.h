@@ -3,11 +3,21 @@
 #include "presets/Preset.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace corvane
+{
+class CorvaneTesselProcessor;
+}
+
 namespace corvane::levels
 {
+// A fresh processor that reads no user data, prepared for stereo output at this rate and block
+// size, with the preset applied: where every measured rendering of a preset starts.
+std::unique_ptr<CorvaneTesselProcessor> processorWithPreset(const Preset& preset, double sampleRate, int blockSize);
+
 // How a preset of this category is auditioned: a C major chord for pads, strings and the keyboard
 // categories, one note otherwise (C2 for basses, C4 for the rest).
 std::vector<int> auditionNotes(presets::Category category);

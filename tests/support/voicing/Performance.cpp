@@ -1,6 +1,7 @@
 #include "tests/support/voicing/Performance.h"
 
 #include "processor/CorvaneTesselProcessor.h"
+#include "tests/support/PresetRender.h"
 
 namespace corvane::voicing
 {
@@ -27,17 +28,12 @@ void renderInto(CorvaneTesselProcessor& processor, juce::AudioBuffer<float>& buf
 
 Performance perform(const Preset& preset, double sampleRate)
 {
-    // The processor only reads its data folder at start-up; one that does not exist leaves no trace.
-    CorvaneTesselProcessor processor(
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("corvane-voicing-no-user-data"));
-    processor.setPlayConfigDetails(0, 2, sampleRate, blockSize);
-    processor.prepareToPlay(sampleRate, blockSize);
-    processor.applyPreset(preset);
+    const auto processor = levels::processorWithPreset(preset, sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer(2, blockSize);
     juce::MidiBuffer midi;
     for (int done = 0; done < static_cast<int>(settleSeconds * sampleRate); done += blockSize)
-        renderInto(processor, buffer, midi, nullptr);
+        renderInto(*processor, buffer, midi, nullptr);
 
     Performance take;
     take.sampleRate = sampleRate;
@@ -47,11 +43,11 @@ Performance perform(const Preset& preset, double sampleRate)
     take.right.reserve(take.left.capacity());
     midi.addEvent(juce::MidiMessage::noteOn(1, auditionNote, auditionVelocity), 0);
     for (int block = 0; block < holdBlocks; ++block)
-        renderInto(processor, buffer, midi, &take);
+        renderInto(*processor, buffer, midi, &take);
     take.noteOff = take.left.size();
     midi.addEvent(juce::MidiMessage::noteOff(1, auditionNote), 0);
     for (int block = 0; block < tailBlocks; ++block)
-        renderInto(processor, buffer, midi, &take);
+        renderInto(*processor, buffer, midi, &take);
     return take;
 }
 } // namespace corvane::voicing
