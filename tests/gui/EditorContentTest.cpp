@@ -254,6 +254,8 @@ TEST_F(ContentTest, StepsWalkTheFactoryPresetsInBankOrderThenTheUserPresets)
 TEST_F(ContentTest, NothingToStepThroughDoesNothing)
 {
     fixture->presetLibrary.factoryPresets.clear();
+    // The factory list never changes under a live editor: one opened now holds nothing from before.
+    open();
     fixture->currentPresetKey.store("factory/Hive Classic");
     content->stepPreset(+1);
     content->stepPreset(-1);
