@@ -1,54 +1,11 @@
 #include "tests/host/clap/ClapModule.h"
 #include "tests/host/clap/ClapPluginInstance.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Every heap allocation in this test program, the loaded module's included, passes through
-// these replacements; while counting is on, each one is counted.
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-
-void* allocate(std::size_t size)
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
+// Every operator new in this test program, the loaded module's included, is counted while
+// counting is on.
 using namespace corvane::clap;
 using namespace corvane::clap::testing;
 
@@ -76,9 +33,8 @@ TEST(ClapRealtime, ProcessNeverAllocates)
     for (int i = 0; i < 4; ++i)
         instance.process(512, i % 2 == 0 ? busy : otherValues, &out);
 
-    counting = true;
+    corvane::testing::startCountingAllocations();
     for (int i = 0; i < 40; ++i)
         instance.process(i % 3 == 0 ? 512 : 97, i % 2 == 0 ? busy : otherValues, &out);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(corvane::testing::stopCountingAllocations(), 0);
 }
