@@ -13,12 +13,12 @@ namespace
 TEST(ParameterSnapshot, ClampsPulseWidthAndReadsRetriggerFromHalf)
 {
     testing::ProcessorHarness h;
-    h.set("o1_pw", 0.0f);
-    h.set("o2_pw", 1.0f);
-    h.set("lfo_retrig", 0.0f);
-    h.set("aenv_a", 10.0f);
-    h.set("glide", 250.0f);
-    h.set("o2_oct", -2.0f);
+    h.setPlain("o1_pw", 0.0f);
+    h.setPlain("o2_pw", 1.0f);
+    h.setPlain("lfo_retrig", 0.0f);
+    h.setPlain("aenv_a", 10.0f);
+    h.setPlain("glide", 250.0f);
+    h.setPlain("o2_oct", -2.0f);
     SynthParams p;
     readParameterSnapshot(h.processor->parameters, p);
     EXPECT_EQ(p.osc1.pulseWidth, 0.05f);
@@ -40,10 +40,10 @@ TEST(ParameterSnapshot, BlocksReadParametersChangedAfterPrepare)
 {
     testing::ProcessorHarness h;
     h.processor->prepareToPlay(48000.0, 256);
-    h.set("o1_wave", 3.0f);
-    h.set("aenv_a", 250.0f);
-    h.set("lfo_retrig", 0.0f);
-    h.set("master", -12.0f);
+    h.setPlain("o1_wave", 3.0f);
+    h.setPlain("aenv_a", 250.0f);
+    h.setPlain("lfo_retrig", 0.0f);
+    h.setPlain("master", -12.0f);
     juce::AudioBuffer<float> buffer(2, 64);
     juce::MidiBuffer midi;
     h.processor->processBlock(buffer, midi);

@@ -30,7 +30,7 @@ TEST(ProcessorLifecycle, PrepareGlidesFromTheDefaultsAndResetJumpsToTheTargets)
     h.processor->reset(); // before any prepare: nothing to do, nothing to crash
     EXPECT_EQ(h.processor->engine, nullptr);
 
-    h.set("dl_time", 1000.0f);
+    h.setPlain("dl_time", 1000.0f);
     h.processor->prepareToPlay(48000.0, 256);
     ASSERT_NE(h.processor->engine, nullptr);
     const Smoother& delayTime = h.processor->engine->effectSmoothers[smoothDelayTime];
@@ -60,7 +60,7 @@ TEST(ProcessorAudio, ReleasedNoteFallsSilentAndItsVoiceEnds)
 {
     ProcessorHarness h;
     h.setPlainSine();
-    h.set("aenv_r", 50.0f);
+    h.setPlain("aenv_r", 50.0f);
     h.processor->prepareToPlay(48000.0, 128);
     h.processor->reset(); // the effect mixes jump to 0 instead of gliding there from the defaults
     std::vector<float> left, right;
@@ -78,8 +78,8 @@ TEST(ProcessorAudio, PrepareAtANewRateSilencesThenPlaysInTune)
 {
     ProcessorHarness h;
     h.setPlainSine();
-    h.set("rv_mix", 0.5f);
-    h.set("dl_mix", 0.5f);
+    h.setPlain("rv_mix", 0.5f);
+    h.setPlain("dl_mix", 0.5f);
     h.processor->prepareToPlay(48000.0, 256);
     std::vector<float> left, right;
     h.render(9600, 256, testing::noteOnAt(69), left, right);
@@ -92,8 +92,8 @@ TEST(ProcessorAudio, PrepareAtANewRateSilencesThenPlaysInTune)
     EXPECT_EQ(testing::peak(left, 0, left.size()), 0.0f);
     EXPECT_EQ(testing::peak(right, 0, right.size()), 0.0f);
 
-    h.set("rv_mix", 0.0f);
-    h.set("dl_mix", 0.0f);
+    h.setPlain("rv_mix", 0.0f);
+    h.setPlain("dl_mix", 0.0f);
     left.clear();
     right.clear();
     h.render(44100, 512, testing::noteOnAt(69), left, right);
@@ -105,7 +105,7 @@ TEST(ProcessorAudio, PlaysFiniteSoundAtEveryRateHostsUse)
     for (const double rate : { 1000.0, 8000.5, 22050.0, 96000.0, 192000.0, 768000.0 })
     {
         ProcessorHarness h;
-        h.set("dl_time", 2000.0f);
+        h.setPlain("dl_time", 2000.0f);
         h.processor->prepareToPlay(rate, 512);
         std::vector<float> left, right;
         juce::MidiBuffer midi = testing::noteOnAt(100);
@@ -177,7 +177,7 @@ TEST(ProcessorAudio, ExtremeSettingsStayFiniteOverALongRender)
         { "ch_depth", 1 },  { "ch_rate", 5 },    { "master", 12 },     { "aenv_a", 0.5f }, { "aenv_r", 20000 }
     };
     for (const auto& e : extreme)
-        h.set(e.id, e.value);
+        h.setPlain(e.id, e.value);
     h.processor->prepareToPlay(48000.0, 512);
     juce::AudioBuffer<float> buffer(2, 512);
     juce::Random random(7);
@@ -191,8 +191,8 @@ TEST(ProcessorAudio, ExtremeSettingsStayFiniteOverALongRender)
             midi.addEvent(juce::MidiMessage::pitchWheel(1, (block / 7) % 2 == 0 ? 0 : 16383), random.nextInt(512));
         if (block % 40 == 13)
         {
-            h.set("f_type", static_cast<float>(block / 40 % 4));
-            h.set("mode", static_cast<float>(block / 80 % 2));
+            h.setPlain("f_type", static_cast<float>(block / 40 % 4));
+            h.setPlain("mode", static_cast<float>(block / 80 % 2));
         }
         const int n = 1 + random.nextInt(512);
         juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), 2, n);

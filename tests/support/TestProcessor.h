@@ -6,6 +6,8 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace corvane::testing
 {
