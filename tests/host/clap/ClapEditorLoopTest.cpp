@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -55,6 +56,14 @@ ProcessResources processResources()
 void PrintTo(const ProcessResources& resources, std::ostream* out)
 {
     *out << resources.fds << " fds, " << resources.threads << " threads";
+}
+
+// A destroyed instance leaves the host no timer or descriptor, and the process what it held before.
+void expectNothingOutlives(PluginInstance& destroyed, const ProcessResources& beforeInstance)
+{
+    EXPECT_TRUE(destroyed.host().timers.empty()) << "a timer outlived the plug-in";
+    EXPECT_TRUE(destroyed.host().registeredFds.empty()) << "a descriptor outlived the plug-in";
+    EXPECT_EQ(processResources(), beforeInstance);
 }
 
 // The orders in which hosts make and embed an editor.
@@ -114,14 +123,10 @@ public:
     // Runs the host's loop until the embedded editor is painted, for at most five seconds.
     bool painted()
     {
-        for (auto waited = 0; waited < 5000; waited += 25)
-        {
-            instance.host().pump(25);
+        return instance.host().pumpUntil([this] {
             const auto children = window.children();
-            if (children.size() == 1 && window.distinctColours(children[0]) >= paintedColours)
-                return true;
-        }
-        return false;
+            return children.size() == 1 && window.distinctColours(children[0]) >= paintedColours;
+        });
     }
 
 private:
@@ -173,6 +178,18 @@ void PrintTo(const Opening& opening, std::ostream* out)
     *out << nameOf(opening.offers) << (opening.order == OpenOrder::sizeFirst ? ", size first" : ", parent first");
 }
 
+// A case's test name: its printed form, "timer and fds, idle" as timer_and_fds_idle.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::ostringstream printed;
+    PrintTo(info.param, &printed);
+    std::string name = printed.str();
+    name.erase(std::remove(name.begin(), name.end(), ','), name.end());
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
 class ClapEditorLoop : public ::testing::TestWithParam<Opening>
 {
 };
@@ -213,11 +230,7 @@ INSTANTIATE_TEST_SUITE_P(EveryHostLoop, ClapEditorLoop,
                                            Opening { HostOffers::fdsOnly, OpenOrder::sizeFirst },
                                            Opening { HostOffers::noLoop, OpenOrder::sizeFirst },
                                            Opening { HostOffers::noLoop, OpenOrder::parentFirst }),
-                         [](const auto& info) {
-                             std::string name = nameOf(info.param.offers);
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name + (info.param.order == OpenOrder::sizeFirst ? "_size_first" : "_parent_first");
-                         });
+                         caseName<Opening>);
 
 struct Reopening
 {
@@ -279,9 +292,7 @@ TEST_P(ClapEditorReopening, TenOpensAndClosesLeaveNothingBehind)
         audio.reset();
     }
     instance.destroy();
-    EXPECT_TRUE(instance.host().timers.empty()) << "a timer outlived the plug-in";
-    EXPECT_TRUE(instance.host().registeredFds.empty()) << "a descriptor outlived the plug-in";
-    EXPECT_EQ(processResources(), beforeInstance);
+    expectNothingOutlives(instance, beforeInstance);
 }
 
 INSTANTIATE_TEST_SUITE_P(HostLoopAndAudio, ClapEditorReopening,
@@ -289,11 +300,7 @@ INSTANTIATE_TEST_SUITE_P(HostLoopAndAudio, ClapEditorReopening,
                                            Reopening { HostOffers::everything, true },
                                            Reopening { HostOffers::noLoop, false },
                                            Reopening { HostOffers::noLoop, true }),
-                         [](const auto& info) {
-                             std::string name = nameOf(info.param.offers);
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name + (info.param.processing ? "_processing" : "_idle");
-                         });
+                         caseName<Reopening>);
 
 // Some hosts end a plug-in without destroying its editor first.
 TEST_P(ClapEditorLoop, PluginDestroyedWithItsEditorOpenLeavesNothingBehind)
@@ -309,9 +316,7 @@ TEST_P(ClapEditorLoop, PluginDestroyedWithItsEditorOpenLeavesNothingBehind)
     instance.destroy();
 
     EXPECT_TRUE(window.children().empty());
-    EXPECT_TRUE(instance.host().timers.empty());
-    EXPECT_TRUE(instance.host().registeredFds.empty());
-    EXPECT_EQ(processResources(), beforeInstance);
+    expectNothingOutlives(instance, beforeInstance);
 }
 
 // One JUCE serves every instance in the process: while a loop-less host's editor runs on our
