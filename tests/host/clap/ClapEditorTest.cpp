@@ -79,14 +79,10 @@ protected:
     // Runs the host's loop until the editor shows its text's many shades, for at most five seconds.
     bool painted()
     {
-        for (int waited = 0; waited < 5000; waited += 25)
-        {
-            instance->host().pump(25);
+        return instance->host().pumpUntil([this] {
             const auto area = screen.pixels(window.window, 0, 0, 900, 560);
-            if (std::set<std::uint32_t>(area.begin(), area.end()).size() >= 16)
-                return true;
-        }
-        return false;
+            return std::set<std::uint32_t>(area.begin(), area.end()).size() >= 16;
+        });
     }
 
     // Runs the host's loop until a quarter second passes with nothing painted.

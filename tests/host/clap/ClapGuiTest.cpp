@@ -1,8 +1,11 @@
 #include "tests/host/clap/ClapHostWindow.h"
 #include "tests/host/clap/ClapModule.h"
 #include "tests/host/clap/ClapPluginInstance.h"
+#include "tests/host/clap/ClapScaledEditor.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace corvane::clap;
 using namespace corvane::clap::testing;
@@ -17,24 +20,19 @@ TEST(ClapGui, EditorEmbedsInTheHostWindowScalesAndGoesAway)
     uint32_t width = 0, height = 0;
     EXPECT_FALSE(gui.get_size(instance.get(), &width, &height)) << "no size before the editor exists";
 
-    ASSERT_TRUE(gui.create(instance.get(), CLAP_WINDOW_API_X11, false));
-    EXPECT_FALSE(gui.create(instance.get(), CLAP_WINDOW_API_X11, false)) << "one editor per instance";
-    ASSERT_TRUE(gui.get_size(instance.get(), &width, &height));
-    ASSERT_GT(width, 0u);
-    ASSERT_GT(height, 0u);
-
-    ASSERT_TRUE(gui.set_scale(instance.get(), 1.5));
     uint32_t scaledWidth = 0, scaledHeight = 0;
-    ASSERT_TRUE(gui.get_size(instance.get(), &scaledWidth, &scaledHeight));
-    EXPECT_NEAR(scaledWidth, width * 1.5, 1.0);
-    EXPECT_NEAR(scaledHeight, height * 1.5, 1.0);
+    ASSERT_NO_FATAL_FAILURE(
+        createScaledEditor(gui, instance.get(), CLAP_WINDOW_API_X11, 1.5, scaledWidth, scaledHeight));
 
     clap_window_t parent {};
     parent.api = CLAP_WINDOW_API_X11;
     parent.x11 = host.window;
     ASSERT_TRUE(gui.set_parent(instance.get(), &parent));
     ASSERT_TRUE(gui.show(instance.get()));
-    instance.host().pump(200);
+    instance.host().pumpUntil([&] {
+        const auto children = host.children();
+        return children.size() == 1 && host.size(children[0]) == std::make_pair(scaledWidth, scaledHeight);
+    });
 
     const auto embedded = host.children();
     ASSERT_EQ(embedded.size(), 1u);
@@ -44,7 +42,7 @@ TEST(ClapGui, EditorEmbedsInTheHostWindowScalesAndGoesAway)
 
     EXPECT_TRUE(gui.hide(instance.get()));
     gui.destroy(instance.get());
-    instance.host().pump(100);
+    instance.host().pumpUntil([&host] { return host.children().empty(); });
     EXPECT_TRUE(host.children().empty());
 }
 

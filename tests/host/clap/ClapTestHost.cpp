@@ -246,6 +246,17 @@ void TestHost::pump(int milliseconds)
     } while (Clock::now() < end);
 }
 
+bool TestHost::pumpUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += 25)
+    {
+        pump(25);
+        if (condition())
+            return true;
+    }
+    return false;
+}
+
 // ---- streams
 
 MemoryOutput::MemoryOutput(size_t c) : chunk(c)

@@ -86,6 +86,9 @@ public:
     // Runs the host's main-thread loop for a while: ready file descriptors (on Windows, the
     // thread's window messages), due timers and requested callbacks.
     void pump(int milliseconds);
+    // Runs the host's loop until the condition holds, looking every 25 ms, for at most
+    // `milliseconds`; whether it came to hold.
+    bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 5000);
 
     int rescanValuesRequests = 0;
     int flushRequests = 0;

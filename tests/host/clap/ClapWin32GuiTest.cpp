@@ -1,5 +1,6 @@
 #include "tests/host/clap/ClapModule.h"
 #include "tests/host/clap/ClapPluginInstance.h"
+#include "tests/host/clap/ClapScaledEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -83,14 +84,10 @@ public:
 // five seconds.
 bool editorPainted(PluginInstance& instance, const HostWindow& host)
 {
-    for (int waited = 0; waited < 5000; waited += 25)
-    {
-        instance.host().pump(25);
+    return instance.host().pumpUntil([&host] {
         const auto children = host.children();
-        if (children.size() == 1 && HostWindow::distinctColours(children[0]) > 16)
-            return true;
-    }
-    return false;
+        return children.size() == 1 && HostWindow::distinctColours(children[0]) > 16;
+    });
 }
 } // namespace
 
@@ -101,18 +98,9 @@ TEST(ClapWin32Gui, EditorEmbedsInTheHostWindowPaintsScalesAndGoesAway)
 
     PluginInstance instance(loadedModule());
     const auto& gui = *extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
-    ASSERT_TRUE(gui.create(instance.get(), CLAP_WINDOW_API_WIN32, false));
-    EXPECT_FALSE(gui.create(instance.get(), CLAP_WINDOW_API_WIN32, false)) << "one editor per instance";
-    uint32_t width = 0, height = 0;
-    ASSERT_TRUE(gui.get_size(instance.get(), &width, &height));
-    ASSERT_GT(width, 0u);
-    ASSERT_GT(height, 0u);
-
-    ASSERT_TRUE(gui.set_scale(instance.get(), 1.25));
     uint32_t scaledWidth = 0, scaledHeight = 0;
-    ASSERT_TRUE(gui.get_size(instance.get(), &scaledWidth, &scaledHeight));
-    EXPECT_NEAR(scaledWidth, width * 1.25, 1.0);
-    EXPECT_NEAR(scaledHeight, height * 1.25, 1.0);
+    ASSERT_NO_FATAL_FAILURE(
+        createScaledEditor(gui, instance.get(), CLAP_WINDOW_API_WIN32, 1.25, scaledWidth, scaledHeight));
 
     clap_window_t parent {};
     parent.api = CLAP_WINDOW_API_WIN32;
