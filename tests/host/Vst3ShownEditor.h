@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -15,6 +16,19 @@ namespace corvane::testing
 inline void pump(int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+// Runs the message loop until what was posted to it before the call has been delivered, then
+// again for what the window events it took in meanwhile posted (for at most five seconds each).
+inline void deliverPostedMessages()
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        const auto delivered = std::make_shared<std::atomic<bool>>(false);
+        juce::MessageManager::callAsync([delivered] { *delivered = true; });
+        for (int waited = 0; !*delivered && waited < 5000; ++waited)
+            pump(1);
+    }
 }
 
 // The plug-in's editor in a host window on the desktop, as a host shows it.
@@ -34,7 +48,13 @@ public:
     ~ShownEditor()
     {
         if (editor != nullptr)
+        {
+            // JUCE's embedding answers each resize of the plug-in's window with a call to itself
+            // that it posts and that must not outlive it: under load a host's last resize may
+            // still have one on the way.
+            deliverPostedMessages();
             editor->removeFromDesktop();
+        }
         editor.reset();
         pump(50);
     }
