@@ -19,11 +19,10 @@ juce::File presetFile(const juce::String& name)
     return TemporaryHome::presetsFolder().getChildFile(name);
 }
 
+// A user preset as these flows find it: a Pad unless told otherwise, with a cutoff of its own.
 void writeUserPreset(const juce::String& fileName, const juce::String& name, const char* category = "Pad")
 {
-    TemporaryHome::presetsFolder().createDirectory();
-    presetFile(fileName).replaceWithText("{\"name\": " + juce::JSON::toString(name) + ", \"category\": \"" + category
-                                         + "\", \"params\": {\"cutoff\": 640}}");
+    writeUserPresetFile(fileName, name, category, "\"params\": {\"cutoff\": 640}");
 }
 
 Names presetFileNames()
@@ -52,22 +51,13 @@ std::optional<std::set<std::string>> favouritesOnDisk()
     return result;
 }
 
-struct BrowserFlowsTest : ::testing::Test
+struct BrowserFlowsTest : OpenBrowser
 {
-    TemporaryHome home;
-    std::optional<BrowserInstance> instance;
-
-    void SetUp() override
+    BrowserFlowsTest()
     {
         writeUserPreset("bass one.tesselpreset", "bass one", "Bass");
         writeUserPreset("Zed.tesselpreset", "Zed");
-        instance.emplace();
-        instance->open();
     }
-
-    Browser& browser() { return instance->browser; }
-    CorvaneTesselProcessor& processor() { return *instance->processor; }
-    std::string current() { return processor().currentPresetKey.load(); }
 
     static void clickOn(juce::Component& c) { c.mouseDown(mouseEvent(c, { 5.0f, 5.0f }, leftButton())); }
 

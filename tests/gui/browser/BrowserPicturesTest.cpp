@@ -16,13 +16,10 @@ namespace
 {
 void writeUserPreset(const juce::String& name, const char* category, const char* tags, const char* description)
 {
-    TemporaryHome::presetsFolder().createDirectory();
-    TemporaryHome::presetsFolder()
-        .getChildFile(name + ".tesselpreset")
-        .replaceWithText("{\"name\": \"" + name + "\", \"category\": \"" + category + "\", \"tags\": " + tags
-                         + ", \"description\": \"" + description
-                         + "\", \"params\": {\"cutoff\": 900, \"res\": 0.55, \"f_type\": 1, \"aenv_a\": 120, "
-                           "\"aenv_r\": 1400, \"aenv_s\": 0.6}}");
+    writeUserPresetFile(name + ".tesselpreset", name, category,
+                        juce::String("\"tags\": ") + tags + ", \"description\": \"" + description
+                            + "\", \"params\": {\"cutoff\": 900, \"res\": 0.55, \"f_type\": 1, \"aenv_a\": 120, "
+                              "\"aenv_r\": 1400, \"aenv_s\": 0.6}");
 }
 
 struct BrowserPictures : ::testing::Test

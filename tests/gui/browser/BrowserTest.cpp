@@ -15,29 +15,13 @@ namespace
 using presets::Category;
 using presets::PresetFilter;
 
-void writeUserPreset(const char* fileName, const char* name, const char* category)
+struct BrowserTest : OpenBrowser
 {
-    TemporaryHome::presetsFolder().createDirectory();
-    TemporaryHome::presetsFolder().getChildFile(fileName).replaceWithText(juce::String("{\"name\": \"") + name
-                                                                          + "\", \"category\": \"" + category + "\"}");
-}
-
-struct BrowserTest : ::testing::Test
-{
-    TemporaryHome home;
-    std::optional<BrowserInstance> instance;
-
-    void SetUp() override
+    BrowserTest()
     {
-        writeUserPreset("b.tesselpreset", "bass one", "Bass");
-        writeUserPreset("z.tesselpreset", "Zed", "Pad");
-        instance.emplace();
-        instance->open();
+        writeUserPresetFile("b.tesselpreset", "bass one", "Bass");
+        writeUserPresetFile("z.tesselpreset", "Zed", "Pad");
     }
-
-    Browser& browser() { return instance->browser; }
-    CorvaneTesselProcessor& processor() { return *instance->processor; }
-    std::string current() { return processor().currentPresetKey.load(); }
 
     std::vector<std::string> rowKeys()
     {

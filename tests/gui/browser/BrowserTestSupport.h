@@ -131,4 +131,33 @@ struct BrowserInstance
     void open() { browser.setVisible(true); }
     void close() { browser.setVisible(false); }
 };
+
+// Writes a user preset file: its name, its category, then any further members of the document
+// (`more`, such as "\"params\": {\"cutoff\": 640}").
+inline void writeUserPresetFile(const juce::String& fileName, const juce::String& name, const char* category,
+                                const juce::String& more = {})
+{
+    TemporaryHome::presetsFolder().createDirectory();
+    TemporaryHome::presetsFolder().getChildFile(fileName).replaceWithText(
+        "{\"name\": " + juce::JSON::toString(name) + ", \"category\": \"" + category + "\""
+        + (more.isEmpty() ? juce::String() : ", " + more) + "}");
+}
+
+// One instance's browser, shown, over a home of its own: a fixture's constructor writes what
+// the home should hold before the instance starts.
+struct OpenBrowser : ::testing::Test
+{
+    TemporaryHome home;
+    std::optional<BrowserInstance> instance;
+
+    void SetUp() override
+    {
+        instance.emplace();
+        instance->open();
+    }
+
+    Browser& browser() { return instance->browser; }
+    CorvaneTesselProcessor& processor() { return *instance->processor; }
+    std::string current() { return processor().currentPresetKey.load(); }
+};
 } // namespace corvane::gui::testing
