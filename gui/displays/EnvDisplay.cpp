@@ -17,7 +17,7 @@ constexpr int segmentPoints = 40;
 } // namespace
 
 EnvDisplay::EnvDisplay(juce::AudioProcessorValueTreeState& tree, const ThemeSource& themeSource)
-    : ParamView(tree, themeSource,
+    : HandleView(tree, themeSource,
                 { ampEnvParamIds.attack, ampEnvParamIds.decay, ampEnvParamIds.sustain, ampEnvParamIds.release,
                   filterEnvParamIds.attack, filterEnvParamIds.decay, filterEnvParamIds.sustain,
                   filterEnvParamIds.release })
@@ -42,8 +42,16 @@ const EnvParamIds& EnvDisplay::idsOf(int panel)
     return panel == 0 ? ampEnvParamIds : filterEnvParamIds;
 }
 
-std::vector<const char*> EnvDisplay::parametersOf(EnvDot d)
+std::optional<EnvDot> EnvDisplay::dotOf(std::optional<int> handle)
 {
+    if (!handle)
+        return std::nullopt;
+    return EnvDot { *handle / 3, *handle % 3 };
+}
+
+std::vector<const char*> EnvDisplay::parametersOf(int handle) const
+{
+    const auto d = *dotOf(handle);
     const auto& ids = idsOf(d.panel);
     if (d.dot == 0)
         return { ids.attack };
@@ -87,44 +95,32 @@ std::optional<EnvDot> EnvDisplay::dotAt(juce::Point<float> q) const
     return found;
 }
 
-void EnvDisplay::mouseMove(const juce::MouseEvent& e)
+std::optional<int> EnvDisplay::handleAt(juce::Point<float> p) const
 {
-    const auto hit = dotAt(e.position);
-    const bool changed = hit != hoverDot;
-    hoverDot = hit;
-    setMouseCursor(hit ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
-    if (changed)
-        repaint();
+    if (const auto d = dotAt(p))
+        return d->panel * 3 + d->dot;
+    return std::nullopt;
 }
 
-void EnvDisplay::mouseExit(const juce::MouseEvent&)
+juce::MouseCursor EnvDisplay::cursorOver(std::optional<int> lit) const
 {
-    hoverDot.reset();
+    return lit ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor;
+}
+
+void EnvDisplay::handlePressed(int, juce::Point<float>)
+{
     repaint();
 }
 
-void EnvDisplay::mouseDown(const juce::MouseEvent& e)
+void EnvDisplay::dragHandle(int handle, juce::Point<float> p)
 {
-    if (!e.mods.isLeftButtonDown() || dragDot)
-        return;
-    dragDot = dotAt(e.position);
-    if (!dragDot)
-        return;
-    beginGestures(parametersOf(*dragDot));
-    repaint();
-}
-
-void EnvDisplay::mouseDrag(const juce::MouseEvent& e)
-{
-    if (!dragDot)
-        return;
-    const auto [panel, dot] = *dragDot;
+    const auto [panel, dot] = *dotOf(handle);
     const auto& ids = idsOf(panel);
     const auto geo = geometry();
     const auto shape = shapeOf(panel);
     // Panels too small to drag across keep their times; a flat shape keeps its sustain.
     const bool across = geo.panelWidth > 0.0f;
-    const float f = across ? (e.position.x - geo.panelX(panel)) / geo.panelWidth : 0.0f;
+    const float f = across ? (p.x - geo.panelX(panel)) / geo.panelWidth : 0.0f;
 
     if (dot == 0)
     {
@@ -136,28 +132,10 @@ void EnvDisplay::mouseDrag(const juce::MouseEvent& e)
         if (across)
             setParameter(ids.decay, decayAt(4.0f * (f - shape.attackX)));
         if (geo.shapeHeight > 0.0f)
-            setParameter(ids.sustain, std::clamp((geo.bottom - e.position.y) / geo.shapeHeight, 0.0f, 1.0f));
+            setParameter(ids.sustain, std::clamp((geo.bottom - p.y) / geo.shapeHeight, 0.0f, 1.0f));
     }
     else if (across)
         setParameter(ids.release, releaseAt((f - shape.sustainX) / 0.3f));
-}
-
-void EnvDisplay::mouseUp(const juce::MouseEvent&)
-{
-    if (!dragDot)
-        return;
-    dragDot.reset();
-    endGestures();
-    repaint();
-}
-
-void EnvDisplay::mouseDoubleClick(const juce::MouseEvent& e)
-{
-    if (const auto hit = dotAt(e.position))
-    {
-        resetToDefaults(parametersOf(*hit));
-        repaint();
-    }
 }
 
 void EnvDisplay::paint(juce::Graphics& g)
@@ -218,7 +196,7 @@ void EnvDisplay::paintPanel(juce::Graphics& g, const Geometry& geo, int panel)
     for (int dot = 0; dot < 3; ++dot)
     {
         const EnvDot d { panel, dot };
-        drawGrabHandle(g, dotPosition(d), dragDot == d || hoverDot == d, palette.accents[2]);
+        drawGrabHandle(g, dotPosition(d), draggedDot() == d || hoveredDot() == d, palette.accents[2]);
     }
 }
 } // namespace corvane::gui

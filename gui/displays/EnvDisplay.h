@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/displays/EnvelopeShape.h"
-#include "gui/displays/ParamView.h"
+#include "gui/displays/HandleView.h"
 #include "processor/ParameterIds.h"
 
 #include <optional>
@@ -19,17 +19,11 @@ struct EnvDot
 
 // Both envelopes side by side on a logarithmic time axis, each with three dots: dragging a dot sets
 // its times (and the sustain), a double-click on it resets them.
-class EnvDisplay : public ParamView
+class EnvDisplay : public HandleView
 {
 public:
     EnvDisplay(juce::AudioProcessorValueTreeState& parameters, const ThemeSource& theme);
 
-    void mouseMove(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
-    void mouseDown(const juce::MouseEvent& e) override;
-    void mouseDrag(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    void mouseDoubleClick(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
     EnvShape shapeOf(int panel) const;
@@ -37,8 +31,8 @@ public:
     std::optional<EnvDot> dotAt(juce::Point<float> q) const;
     juce::Point<float> dotPosition(EnvDot d) const;
 
-    std::optional<EnvDot> draggedDot() const { return dragDot; }
-    std::optional<EnvDot> hoveredDot() const { return hoverDot; }
+    std::optional<EnvDot> draggedDot() const { return dotOf(draggedHandle); }
+    std::optional<EnvDot> hoveredDot() const { return dotOf(litHandle); }
 
 private:
     struct Geometry
@@ -50,11 +44,15 @@ private:
     };
     Geometry geometry() const;
     static const EnvParamIds& idsOf(int panel);
-    static std::vector<const char*> parametersOf(EnvDot d);
+    // Dots are the handles 0 to 5, panel by panel.
+    static std::optional<EnvDot> dotOf(std::optional<int> handle);
     void paintPanel(juce::Graphics& g, const Geometry& geo, int panel);
 
-    std::optional<EnvDot> dragDot;
-    std::optional<EnvDot> hoverDot;
+    std::optional<int> handleAt(juce::Point<float> p) const override;
+    juce::MouseCursor cursorOver(std::optional<int> litHandle) const override;
+    std::vector<const char*> parametersOf(int handle) const override;
+    void handlePressed(int handle, juce::Point<float> p) override;
+    void dragHandle(int handle, juce::Point<float> p) override;
 };
 
 // "4 / 600 / 75% / 350 ms".

@@ -27,7 +27,7 @@ float decibels(float magnitude)
 } // namespace
 
 FilterDisplay::FilterDisplay(juce::AudioProcessorValueTreeState& tree, const ThemeSource& themeSource)
-    : ParamView(tree, themeSource, { "cutoff", "res", "f_type", "drive" })
+    : HandleView(tree, themeSource, { "cutoff", "res", "f_type", "drive" })
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
 }
@@ -116,49 +116,36 @@ void FilterDisplay::dragTo(juce::Point<float> p)
     setParameter("res", std::clamp(res, 0.0f, 1.0f));
 }
 
-void FilterDisplay::mouseMove(const juce::MouseEvent& e)
+std::optional<int> FilterDisplay::handleAt(juce::Point<float>) const
 {
-    const bool over = e.position.getDistanceFrom(handlePosition()) < grabDistance;
-    if (over == hover)
-        return;
-    hover = over;
-    repaint();
+    return 0;
 }
 
-void FilterDisplay::mouseExit(const juce::MouseEvent&)
+std::optional<int> FilterDisplay::handleLitAt(juce::Point<float> p) const
 {
-    hover = false;
-    repaint();
+    if (p.getDistanceFrom(handlePosition()) < grabDistance)
+        return 0;
+    return std::nullopt;
 }
 
-void FilterDisplay::mouseDown(const juce::MouseEvent& e)
+juce::MouseCursor FilterDisplay::cursorOver(std::optional<int>) const
 {
-    if (!e.mods.isLeftButtonDown() || dragging)
-        return;
-    dragging = true;
-    beginGestures({ "cutoff", "res" });
-    dragTo(e.position);
+    return juce::MouseCursor::PointingHandCursor;
 }
 
-void FilterDisplay::mouseDrag(const juce::MouseEvent& e)
+std::vector<const char*> FilterDisplay::parametersOf(int) const
 {
-    if (dragging)
-        dragTo(e.position);
+    return { "cutoff", "res" };
 }
 
-void FilterDisplay::mouseUp(const juce::MouseEvent&)
+void FilterDisplay::handlePressed(int, juce::Point<float> p)
 {
-    if (!dragging)
-        return;
-    dragging = false;
-    endGestures();
-    repaint();
+    dragTo(p);
 }
 
-void FilterDisplay::mouseDoubleClick(const juce::MouseEvent&)
+void FilterDisplay::dragHandle(int, juce::Point<float> p)
 {
-    resetToDefaults({ "cutoff", "res" });
-    repaint();
+    dragTo(p);
 }
 
 void FilterDisplay::paint(juce::Graphics& g)
@@ -196,6 +183,6 @@ void FilterDisplay::paint(juce::Graphics& g)
     }
     strokeCurve(g, curve, bottom, palette.accents[1], 0.22f);
 
-    drawGrabHandle(g, handlePosition(), dragging || hover, palette.accents[1]);
+    drawGrabHandle(g, handlePosition(), isDragging() || isHovered(), palette.accents[1]);
 }
 } // namespace corvane::gui

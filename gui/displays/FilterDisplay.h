@@ -1,22 +1,16 @@
 #pragma once
 
-#include "gui/displays/ParamView.h"
+#include "gui/displays/HandleView.h"
 
 namespace corvane::gui
 {
 // The filter's magnitude response from 20 Hz to 20 kHz and +24 dB to -48 dB, with a handle at the
 // cutoff: dragging it sets the cutoff across and the resonance up and down, a double-click resets both.
-class FilterDisplay : public ParamView
+class FilterDisplay : public HandleView
 {
 public:
     FilterDisplay(juce::AudioProcessorValueTreeState& parameters, const ThemeSource& theme);
 
-    void mouseMove(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
-    void mouseDown(const juce::MouseEvent& e) override;
-    void mouseDrag(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    void mouseDoubleClick(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
     // The handle's height for a resonance under the current filter type.
@@ -26,8 +20,8 @@ public:
     // Sets the cutoff and resonance that put the handle at this point.
     void dragTo(juce::Point<float> p);
 
-    bool isDragging() const { return dragging; }
-    bool isHovered() const { return hover; }
+    bool isDragging() const { return draggedHandle.has_value(); }
+    bool isHovered() const { return litHandle.has_value(); }
 
 private:
     float plotWidth() const;
@@ -35,8 +29,13 @@ private:
     float xOf(float hz) const;
     float yOf(float dB) const;
 
-    bool dragging = false;
-    bool hover = false;
+    // The one handle is taken by a press anywhere, and lit near its centre.
+    std::optional<int> handleAt(juce::Point<float> p) const override;
+    std::optional<int> handleLitAt(juce::Point<float> p) const override;
+    juce::MouseCursor cursorOver(std::optional<int> litHandle) const override;
+    std::vector<const char*> parametersOf(int handle) const override;
+    void handlePressed(int handle, juce::Point<float> p) override;
+    void dragHandle(int handle, juce::Point<float> p) override;
 };
 
 // "FILTER  ·  LADDER LP 24".
