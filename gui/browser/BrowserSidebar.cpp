@@ -9,30 +9,12 @@ namespace corvane::gui
 {
 SidebarItem::SidebarItem(presets::PresetFilter itemFilter, juce::String itemLabel, Rgb itemColour,
                          const ThemeSource& themeSource, std::function<void()> clicked)
-    : filter(itemFilter),
+    : Pressable(itemLabel, std::move(clicked)),
+      filter(itemFilter),
       label(std::move(itemLabel)),
       colour(itemColour),
-      theme(themeSource),
-      onClick(std::move(clicked))
+      theme(themeSource)
 {
-    setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    setTitle(label);
-}
-
-void SidebarItem::mouseEnter(const juce::MouseEvent&)
-{
-    repaint();
-}
-
-void SidebarItem::mouseExit(const juce::MouseEvent&)
-{
-    repaint();
-}
-
-void SidebarItem::mouseDown(const juce::MouseEvent& e)
-{
-    if (e.mods.isLeftButtonDown() && onClick)
-        onClick();
 }
 
 void SidebarItem::paint(juce::Graphics& g)

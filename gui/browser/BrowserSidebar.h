@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/look/Theme.h"
+#include "gui/widgets/Pressable.h"
 #include "presets/PresetFilter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,15 +13,12 @@
 namespace corvane::gui
 {
 // One sidebar entry: a colour swatch, a label and the number of presets its filter holds.
-class SidebarItem : public juce::Component
+class SidebarItem : public Pressable
 {
 public:
     SidebarItem(presets::PresetFilter filter, juce::String label, Rgb colour, const ThemeSource& theme,
                 std::function<void()> onClick);
 
-    void mouseEnter(const juce::MouseEvent&) override;
-    void mouseExit(const juce::MouseEvent&) override;
-    void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
     const presets::PresetFilter filter;
@@ -33,7 +31,6 @@ public:
 
 private:
     const ThemeSource& theme;
-    std::function<void()> onClick;
 };
 
 // The browser's left column: one entry per filter (all, favourites, user presets, each category).

@@ -9,14 +9,12 @@ namespace corvane::gui
 {
 NavTile::NavTile(juce::String titleText, juce::String summaryText, const ThemeSource& themeSource, Role tileRole,
                  std::function<void()> clicked)
-    : title(std::move(titleText)),
+    : Pressable(titleText, std::move(clicked)),
+      title(std::move(titleText)),
       summary(std::move(summaryText)),
       theme(themeSource),
-      role(tileRole),
-      onClick(std::move(clicked))
+      role(tileRole)
 {
-    setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    setTitle(title);
 }
 
 void NavTile::setSummary(juce::String s)
@@ -32,22 +30,6 @@ void NavTile::setSelected(bool s)
 {
     selected = s;
     repaint();
-}
-
-void NavTile::mouseEnter(const juce::MouseEvent&)
-{
-    repaint();
-}
-
-void NavTile::mouseExit(const juce::MouseEvent&)
-{
-    repaint();
-}
-
-void NavTile::mouseDown(const juce::MouseEvent& e)
-{
-    if (e.mods.isLeftButtonDown() && onClick)
-        onClick();
 }
 
 void NavTile::paint(juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/look/Theme.h"
+#include "gui/widgets/Pressable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +10,7 @@
 namespace corvane::gui
 {
 // One of the page tiles: page name, a one-line summary of the page and an indicator dot.
-class NavTile : public juce::Component
+class NavTile : public Pressable
 {
 public:
     NavTile(juce::String title, juce::String summary, const ThemeSource& theme, Role role,
@@ -18,9 +19,6 @@ public:
     void setSummary(juce::String s);
     void setSelected(bool s);
 
-    void mouseEnter(const juce::MouseEvent&) override;
-    void mouseExit(const juce::MouseEvent&) override;
-    void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
     const juce::String& getSummary() const { return summary; }
@@ -31,7 +29,6 @@ private:
     juce::String summary;
     const ThemeSource& theme;
     Role role;
-    std::function<void()> onClick;
     bool selected = false;
 };
 } // namespace corvane::gui

@@ -9,10 +9,11 @@ namespace corvane::gui
 {
 PillButton::PillButton(juce::String labelText, const ThemeSource& themeSource,
                        std::function<Rgb(const Palette&)> accentPicker, std::function<void()> clicked)
-    : label(std::move(labelText)), theme(themeSource), accent(std::move(accentPicker)), onClick(std::move(clicked))
+    : Pressable(labelText, std::move(clicked)),
+      label(std::move(labelText)),
+      theme(themeSource),
+      accent(std::move(accentPicker))
 {
-    setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    setTitle(label);
 }
 
 void PillButton::setText(juce::String text)
@@ -25,22 +26,6 @@ void PillButton::setText(juce::String text)
 float PillButton::getPreferredWidth() const
 {
     return std::ceil(textWidth(font(11.0f, Face::SemiBold), label) + 20.0f);
-}
-
-void PillButton::mouseEnter(const juce::MouseEvent&)
-{
-    repaint();
-}
-
-void PillButton::mouseExit(const juce::MouseEvent&)
-{
-    repaint();
-}
-
-void PillButton::mouseDown(const juce::MouseEvent& e)
-{
-    if (e.mods.isLeftButtonDown() && onClick)
-        onClick();
 }
 
 void PillButton::paint(juce::Graphics& g)

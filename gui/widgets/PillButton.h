@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/look/Theme.h"
+#include "gui/widgets/Pressable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +10,7 @@
 namespace corvane::gui
 {
 // The rounded text button of the header row and the preset card; it acts on the press.
-class PillButton : public juce::Component
+class PillButton : public Pressable
 {
 public:
     // The accent picker is asked on every paint, so the owner can signal state through it.
@@ -20,15 +21,11 @@ public:
     float getPreferredWidth() const;
     const juce::String& getText() const { return label; }
 
-    void mouseEnter(const juce::MouseEvent&) override;
-    void mouseExit(const juce::MouseEvent&) override;
-    void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
 private:
     juce::String label;
     const ThemeSource& theme;
     std::function<Rgb(const Palette&)> accent;
-    std::function<void()> onClick;
 };
 } // namespace corvane::gui
