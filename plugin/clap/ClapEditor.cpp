@@ -267,19 +267,20 @@ bool ClapEditor::setParent(const clap_window_t& window)
 
 bool ClapEditor::show()
 {
-    const JuceAccess access;
-    if (holder == nullptr)
-        return false;
-    holder->setVisible(true);
-    return true;
+    return setShown(true);
 }
 
 bool ClapEditor::hide()
 {
+    return setShown(false);
+}
+
+bool ClapEditor::setShown(bool shown)
+{
     const JuceAccess access;
     if (holder == nullptr)
         return false;
-    holder->setVisible(false);
+    holder->setVisible(shown);
     return true;
 }
 } // namespace corvane::clap

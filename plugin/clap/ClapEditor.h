@@ -41,6 +41,8 @@ public:
 private:
     class Holder;
 
+    bool setShown(bool shown);
+
     juce::AudioProcessor& processor;
     const clap_host_t* host;
     const ClapMessageLoop& hostLoop;
