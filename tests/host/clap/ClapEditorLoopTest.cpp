@@ -214,12 +214,15 @@ TEST_P(ClapEditorLoop, EditorIsPaintedInTheHostWindow)
     ASSERT_TRUE(editor.calls().adjust_size(instance.get(), &width, &height));
     if (editor.calls().set_size(instance.get(), width, height))
     {
-        instance.host().pump(50);
+        instance.host().pumpUntil([&] {
+            const auto children = window.children();
+            return children.size() == 1 && window.size(children[0]) == std::make_pair(width, height);
+        });
         EXPECT_EQ(window.size(window.children().at(0)), std::make_pair(width, height));
     }
 
     editor.close();
-    instance.host().pump(50);
+    instance.host().pumpUntil([&window] { return window.children().empty(); });
     EXPECT_TRUE(window.children().empty());
 }
 
@@ -272,7 +275,14 @@ TEST_P(ClapEditorReopening, TenOpensAndClosesLeaveNothingBehind)
             ASSERT_TRUE(editor.isOpen());
             ASSERT_TRUE(editor.painted());
         }
-        instance.host().pump(20);
+        // What the close gives back may reach the host and the process only once the host's
+        // loop has run; after the first close, the process holds what it held then.
+        instance.host().pumpUntil([&] {
+            return window.children().empty() && instance.host().timers == timersBefore
+                && (!afterFirstClose
+                    || (processResources() == *afterFirstClose
+                        && instance.host().registeredFds == *fdsAfterFirstClose));
+        });
         EXPECT_TRUE(window.children().empty()) << "a window was left in the host's";
         EXPECT_EQ(instance.host().timers, timersBefore);
 
@@ -339,7 +349,7 @@ TEST(ClapEditorLoopSharing, HostDrivenAndOwnThreadEditorsTakeTurnsWithOneJuce)
         }
         driven.host().pump(50);
     }
-    driven.host().pump(50);
+    driven.host().pumpUntil([&drivenWindow] { return drivenWindow.children().empty(); });
     EXPECT_TRUE(drivenWindow.children().empty());
 
     OpenEditor reopened(driven, drivenWindow);
