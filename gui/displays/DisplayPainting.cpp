@@ -49,7 +49,7 @@ void strokeCurve(juce::Graphics& g, const std::vector<juce::Point<float>>& point
     area.lineTo(points.front().x, baselineY);
     area.closeSubPath();
 
-    g.setColour(toColour(colour, fillAlpha >= 1.0f ? juce::uint8 { 255 } : alphaByte(fillAlpha)));
+    g.setColour(toColour(colour, alphaByte(fillAlpha)));
     g.fillPath(area);
     g.setColour(toColour(colour));
     g.strokePath(line, juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
