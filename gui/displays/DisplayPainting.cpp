@@ -14,7 +14,7 @@ void drawDisplayHeader(juce::Graphics& g, int width, int height, const juce::Str
     const auto w = static_cast<float>(width);
     drawPanel(g, { 0.0f, 0.0f, w, static_cast<float>(height) });
 
-    g.setColour(toColour(palette.accents[static_cast<size_t>(role)]));
+    g.setColour(toColour(accentColour(role)));
     g.setFont(font(10.5f, Face::Bold));
     g.drawText(title, juce::Rectangle<float>(14.0f, 8.0f, 0.6f * w, 18.0f), juce::Justification::centredLeft, false);
 
