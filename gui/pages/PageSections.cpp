@@ -23,13 +23,6 @@ juce::RangedAudioParameter& parameter(const PageContext& context, const char* id
 }
 } // namespace
 
-float knobLayoutHeight(int size)
-{
-    // The body diameter plus the label band above it and the value line below it.
-    const float diameter = size == 0 ? 40.0f : size == 1 ? 48.0f : 64.0f;
-    return diameter + 38.82421875f;
-}
-
 float makeSection(const PageContext& context, PageSlot& slot, float y, const juce::String& title, Role role,
                   KnobRows rows, juce::Component* extra)
 {
@@ -54,7 +47,7 @@ float makeSection(const PageContext& context, PageSlot& slot, float y, const juc
         {
             auto knob = std::make_unique<Knob>(parameter(context, spec.id), context.theme, role, spec.label);
             frame->addAndMakeVisible(*knob);
-            h = knobLayoutHeight(0);
+            h = knob->layoutHeight();
             knob->setBounds(juce::roundToInt(x), rowY, static_cast<int>(knobWidth), juce::roundToInt(h));
             slot.children.push_back(std::move(knob));
             x += knobWidth + knobGap;

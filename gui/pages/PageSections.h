@@ -33,7 +33,4 @@ void placeDisplay(PageSlot& slot, std::unique_ptr<ParamView> display, int height
 // A selector for a choice parameter, on the page at the given bounds.
 void addSelector(const PageContext& context, PageSlot& slot, const char* id, Role role,
                  std::initializer_list<const char*> labels, juce::Rectangle<int> bounds);
-
-// The layout height of a knob of the given size: its label band, body and value line.
-float knobLayoutHeight(int size);
 } // namespace corvane::gui

@@ -1,7 +1,5 @@
 #include "gui/pages/PerformStrip.h"
 
-#include "gui/pages/PageSections.h"
-
 namespace corvane::gui
 {
 namespace
@@ -49,10 +47,12 @@ void layoutPerformKnobs(const std::vector<std::unique_ptr<Knob>>& knobs, int str
         return;
     const float step = (static_cast<float>(stripWidth) - firstKnobX - rightMargin - knobWidth * n) / (n - 1.0f)
                      + knobWidth;
-    const float h = knobLayoutHeight(0);
     for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        const float h = knobs[i]->layoutHeight();
         knobs[i]->setBounds(juce::roundToInt(firstKnobX + static_cast<float>(i) * step),
                             juce::roundToInt((stripHeight - h) * 0.5f), static_cast<int>(knobWidth),
                             juce::roundToInt(h));
+    }
 }
 } // namespace corvane::gui

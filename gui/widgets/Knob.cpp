@@ -48,6 +48,11 @@ float Knob::diameter() const
     return size == 0 ? 40.0f : (size == 1 ? 48.0f : 64.0f);
 }
 
+float Knob::layoutHeight() const
+{
+    return diameter() + 38.82421875f;
+}
+
 void Knob::paint(juce::Graphics& g)
 {
     const auto w = static_cast<float>(getWidth());

@@ -19,6 +19,9 @@ public:
     const juce::String& getLabel() const { return label; }
     Role getRole() const { return role; }
 
+    // The height the builders give the knob: the label band, the body and the value line below it.
+    float layoutHeight() const;
+
     // The static body as last rendered, at the device's pixel size.
     const juce::Image& cachedBody() const { return bodyImage; }
 
