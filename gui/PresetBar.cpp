@@ -1,5 +1,6 @@
 #include "gui/PresetBar.h"
 
+#include "gui/browser/CategoryName.h"
 #include "gui/look/ThemePainting.h"
 #include "gui/look/Typefaces.h"
 #include "presets/Utf8Text.h"
@@ -25,9 +26,7 @@ void PresetBar::refresh()
     {
         const auto category = static_cast<unsigned>(preset->category);
         name = fromUtf8(preset->name);
-        categoryText = category < presets::categoryNames.size()
-                         ? fromUtf8(presets::categoryNames[category]).toUpperCase()
-                         : juce::String();
+        categoryText = category < presets::categoryNames.size() ? categoryName(preset->category) : juce::String();
         categoryColour = gui::categoryColour(static_cast<int>(category));
     }
     else
