@@ -1,6 +1,7 @@
 #include "gui/EditorContent.h"
 
 #include "gui/TileSummaries.h"
+#include "gui/look/ThemePainting.h"
 #include "gui/look/Typefaces.h"
 #include "gui/pages/Pages.h"
 #include "gui/pages/PerformStrip.h"
@@ -9,7 +10,6 @@
 #include "processor/CorvaneTesselProcessor.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace corvane
 {
@@ -93,20 +93,8 @@ EditorContent::~EditorContent()
 // it is drawn once per pixel size and copied from then on.
 void EditorContent::paint(juce::Graphics& g)
 {
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int width = std::max(1, static_cast<int>(std::ceil(scale * static_cast<float>(getWidth()))));
-    const int height = std::max(1, static_cast<int>(std::ceil(scale * static_cast<float>(getHeight()))));
-    if (backdrop.getWidth() != width || backdrop.getHeight() != height)
-    {
-        backdrop = juce::Image(juce::Image::RGB, width, height, false, juce::NativeImageType());
-        juce::Graphics bg(backdrop);
-        bg.addTransform(juce::AffineTransform::scale(static_cast<float>(width) / static_cast<float>(getWidth()),
-                                                     static_cast<float>(height) / static_cast<float>(getHeight())));
-        paintBackdrop(bg);
-    }
-    g.drawImageTransformed(backdrop,
-                           juce::AffineTransform::scale(static_cast<float>(getWidth()) / static_cast<float>(width),
-                                                        static_cast<float>(getHeight()) / static_cast<float>(height)));
+    gui::drawCachedImage(g, backdrop, getLocalBounds().toFloat(), false, juce::Image::RGB,
+                         [this](juce::Graphics& bg) { paintBackdrop(bg); });
 }
 
 void EditorContent::paintBackdrop(juce::Graphics& g) const

@@ -3,6 +3,7 @@
 #include "gui/look/Typefaces.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvane::gui
 {
@@ -104,6 +105,26 @@ void drawPanel(juce::Graphics& g, const juce::Rectangle<float>& area)
     g.setColour(whiteAt(0x12));
     g.fillRect(juce::Rectangle<float>(area.getX() + 3.0f, area.getBottom() - 1.0f,
                                       std::max(area.getWidth() - 6.0f, 0.0f), 1.0f));
+}
+
+void drawCachedImage(juce::Graphics& g, juce::Image& image, const juce::Rectangle<float>& area, bool stale,
+                     juce::Image::PixelFormat format, const std::function<void(juce::Graphics&)>& render)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = std::max(1, static_cast<int>(std::ceil(scale * area.getWidth())));
+    const int height = std::max(1, static_cast<int>(std::ceil(scale * area.getHeight())));
+    if (stale || image.isNull() || image.getWidth() != width || image.getHeight() != height)
+    {
+        juce::Image rendered(format, width, height, true, juce::NativeImageType());
+        juce::Graphics rg(rendered);
+        rg.addTransform(juce::AffineTransform::scale(static_cast<float>(width) / area.getWidth(),
+                                                     static_cast<float>(height) / area.getHeight()));
+        render(rg);
+        image = rendered;
+    }
+    g.drawImageTransformed(image, juce::AffineTransform::scale(area.getWidth() / static_cast<float>(image.getWidth()),
+                                                               area.getHeight() / static_cast<float>(image.getHeight()))
+                                      .translated(area.getX(), area.getY()));
 }
 
 void styleTextEditor(juce::TextEditor& editor, const juce::String& placeholder)

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace corvane::gui
 {
 juce::Colour blackAt(juce::uint8 alpha);
@@ -34,6 +36,12 @@ void drawChoiceLabel(juce::Graphics& g, const juce::String& text, const juce::Re
 
 // The dark rounded panel behind the browser's parts and the display headers.
 void drawPanel(juce::Graphics& g, const juce::Rectangle<float>& area);
+
+// For what costs more to draw than to copy: draws the image stretched over the area, rendering it
+// first (with `render`, in the area's own units from (0, 0)) when it is stale, missing, or holds
+// another number of pixels than the area covers on this context's device.
+void drawCachedImage(juce::Graphics& g, juce::Image& image, const juce::Rectangle<float>& area, bool stale,
+                     juce::Image::PixelFormat format, const std::function<void(juce::Graphics&)>& render);
 
 // Gives a text field the editor's look.
 void styleTextEditor(juce::TextEditor& editor, const juce::String& placeholder);

@@ -88,15 +88,9 @@ void Knob::paint(juce::Graphics& g)
 void Knob::renderBody(juce::Graphics& g, const juce::Rectangle<float>& area)
 {
     const float d = area.getWidth();
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int px = std::max(1, static_cast<int>(std::ceil(scale * d)));
 
     // Only the pixel size and the palette shape the body; value, accent and hover are drawn on top.
-    if (bodyPalette != &palette || bodyImage.isNull() || bodyImage.getWidth() != px)
-    {
-        juce::Image image(juce::Image::ARGB, px, px, true, juce::NativeImageType());
-        juce::Graphics ig(image);
-        ig.addTransform(juce::AffineTransform::scale(static_cast<float>(px) / d));
+    drawCachedImage(g, bodyImage, area, bodyPalette != &palette, juce::Image::ARGB, [d](juce::Graphics& ig) {
         const float c = d / 2.0f;
         const float r = c - 4.0f;
         const float cap = r - 3.0f;
@@ -111,15 +105,8 @@ void Knob::renderBody(juce::Graphics& g, const juce::Rectangle<float>& area)
         fillCircle(ig, c, c, cap);
         ig.setColour(whiteAt(0x2e));
         ig.drawEllipse(c - cap + 0.5f, c - cap + 0.5f, 2.0f * cap - 1.0f, 2.0f * cap - 1.0f, 1.0f);
-
-        bodyImage = image;
-        bodyPalette = &palette;
-    }
-
-    g.drawImageTransformed(bodyImage,
-                           juce::AffineTransform::scale(area.getWidth() / static_cast<float>(bodyImage.getWidth()),
-                                                        area.getHeight() / static_cast<float>(bodyImage.getHeight()))
-                               .translated(area.getX(), area.getY()));
+    });
+    bodyPalette = &palette;
 
     const float cx = area.getCentreX();
     const float cy = area.getCentreY();
