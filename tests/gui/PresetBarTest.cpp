@@ -37,11 +37,7 @@ struct PresetBarTest : ::testing::Test
     // What the bar draws in one colour, operation by operation.
     std::vector<RecordingRenderer::Op> opsIn(juce::Colour c, RecordingRenderer::Kind kind)
     {
-        juce::Image image(juce::Image::ARGB, 330, 28, true);
-        RecordingRenderer renderer(image);
-        juce::Graphics g(renderer);
-        bar.paintEntireComponent(g, true);
-        return renderer.withColour(c, kind);
+        return paintRecorded(bar, true)->withColour(c, kind);
     }
 
     void setKey(const std::string& key, bool dirty)

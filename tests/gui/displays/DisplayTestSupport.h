@@ -45,16 +45,6 @@ struct DisplayTest : WidgetTest
     }
 };
 
-// What painting the component fills, in order: strokes arrive as the paths of their outlines.
-inline std::vector<RecordingRenderer::Op> recordPaint(juce::Component& c)
-{
-    juce::Image image(juce::Image::ARGB, std::max(1, c.getWidth()), std::max(1, c.getHeight()), true);
-    RecordingRenderer renderer(image);
-    juce::Graphics g(renderer);
-    c.paint(g);
-    return renderer.ops;
-}
-
 // The mouse as JUCE drives an interactive display.
 inline void press(juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = leftButton(), int clicks = 1)
 {

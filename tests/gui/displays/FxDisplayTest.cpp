@@ -23,7 +23,8 @@ struct FxDisplayTest : DisplayTest
     std::vector<juce::Rectangle<float>> bars()
     {
         std::vector<juce::Rectangle<float>> found;
-        for (const auto& op : recordPaint(display))
+        const auto painted = paintRecorded(display);
+        for (const auto& op : painted->ops)
             if (op.kind == Kind::Path && op.fill.isColour()
                 && op.fill.colour.withAlpha(juce::uint8 { 0xff }) == toColour(palette.accents[4])
                 && std::abs(op.bounds.getWidth() - 6.0f) < 0.01f && op.bounds.getHeight() > 0.0f)
@@ -126,7 +127,8 @@ TEST_F(FxDisplayTest, ChorusLineWobblesWithDepthAndIsFlatWithout)
 {
     const auto chorusBounds = [this] {
         juce::Rectangle<float> found;
-        for (const auto& op : recordPaint(display))
+        const auto painted = paintRecorded(display);
+        for (const auto& op : painted->ops)
             if (op.kind == Kind::Path && op.bounds.getX() >= 31.0f && op.bounds.getY() < 46.0f
                 && op.bounds.getWidth() > 300.0f)
                 found = op.bounds;

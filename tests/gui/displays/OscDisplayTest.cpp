@@ -19,11 +19,7 @@ struct OscDisplayTest : DisplayTest
 
     std::vector<RecordingRenderer::Op> paths(juce::Colour colour)
     {
-        std::vector<RecordingRenderer::Op> found;
-        for (const auto& op : recordPaint(display))
-            if (op.kind == Kind::Path && op.fill.isColour() && op.fill.colour == colour)
-                found.push_back(op);
-        return found;
+        return paintRecorded(display)->withColour(colour, Kind::Path);
     }
     juce::Colour accent(juce::uint8 alpha = 0xff) { return toColour(palette.accents[0], alpha); }
 };
