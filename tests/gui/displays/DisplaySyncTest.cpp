@@ -12,6 +12,7 @@
 
 using namespace corvane::gui;
 using namespace corvane::gui::testing;
+using corvane::testing::pumpMessages;
 
 // A display and the knobs on its page always agree.
 namespace
@@ -61,7 +62,7 @@ TEST_F(DisplayTest, AKnobDragRepaintsTheDisplayOnceAsynchronously)
         Knob knob(fixture.parameter(c.knobId), theme, Role::Osc, "");
         knob.setSize(62, 79);
         fixture.parameter(c.knobId).setValueNotifyingHost(1.0f);
-        pump();
+        pumpMessages();
         auto& repaints = countRepaints(*display);
 
         knob.mouseDown(mouseEvent(knob, { 31.0f, 0.0f }, leftButton()));
@@ -70,7 +71,7 @@ TEST_F(DisplayTest, AKnobDragRepaintsTheDisplayOnceAsynchronously)
         knob.mouseUp(mouseEvent(knob, { 31.0f, 300.0f }, juce::ModifierKeys()));
         ASSERT_EQ(fixture.parameter(c.knobId).getValue(), 0.0f);
         EXPECT_EQ(repaints.count, 0);
-        pump();
+        pumpMessages();
         EXPECT_EQ(repaints.count, 1);
     }
 }

@@ -67,10 +67,4 @@ inline void doubleClick(juce::Component& c, juce::Point<float> p)
     release(c, p, 2);
     c.mouseDoubleClick(mouseEvent(c, p, juce::ModifierKeys(), 2));
 }
-
-// Lets pending asynchronous updates run.
-inline void pump()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
-}
 } // namespace corvane::gui::testing

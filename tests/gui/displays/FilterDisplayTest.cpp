@@ -8,6 +8,7 @@
 
 using namespace corvane::gui;
 using namespace corvane::gui::testing;
+using corvane::testing::pumpMessages;
 
 namespace
 {
@@ -196,12 +197,12 @@ TEST_F(FilterDisplayTest, HoverNearTheHandleRepaintsOnlyWhenItChanges)
 TEST_F(FilterDisplayTest, ANewFilterTypeMovesTheHandleOnTheNextPaint)
 {
     fixture.setPlain("res", 0.5f);
-    pump();
+    pumpMessages();
     auto& repaints = countRepaints(*display);
     const float before = display->handlePosition().y;
     setType(2);
     EXPECT_EQ(repaints.count, 0);
-    pump();
+    pumpMessages();
     EXPECT_EQ(repaints.count, 1);
     EXPECT_NEAR(display->handlePosition().y, (zeroDbY + 34.0f) / 2.0f, 0.05f);
     EXPECT_GT(std::abs(display->handlePosition().y - before), 10.0f);

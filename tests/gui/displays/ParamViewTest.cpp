@@ -7,6 +7,7 @@
 
 using namespace corvane::gui;
 using namespace corvane::gui::testing;
+using corvane::testing::pumpMessages;
 
 namespace
 {
@@ -19,7 +20,7 @@ struct ParamViewTest : DisplayTest
 
 TEST_F(ParamViewTest, ChangesFromAnyThreadRepaintOnceOnTheMessageThread)
 {
-    pump();
+    pumpMessages();
     auto& repaints = countRepaints(*view);
     std::thread audio([this] {
         for (int i = 0; i < 100; ++i)
@@ -28,11 +29,11 @@ TEST_F(ParamViewTest, ChangesFromAnyThreadRepaintOnceOnTheMessageThread)
     audio.join();
     fixture.setPlain("res", 0.9f);
     EXPECT_EQ(repaints.count, 0) << "nothing is painted before the message loop runs";
-    pump();
+    pumpMessages();
     EXPECT_EQ(repaints.count, 1);
 
     fixture.setPlain("drive", 12.0f);
-    pump();
+    pumpMessages();
     EXPECT_EQ(repaints.count, 1) << "a parameter the view does not draw";
 }
 
@@ -95,5 +96,5 @@ TEST_F(ParamViewTest, DestroyingTheViewMidGestureEndsItAndStopsListening)
     view.reset();
     EXPECT_TRUE(gesturesClosed());
     fixture.setPlain("cutoff", 700.0f); // would reach a destroyed listener
-    pump();
+    pumpMessages();
 }

@@ -11,6 +11,7 @@
 using namespace corvane;
 using namespace corvane::gui;
 using namespace corvane::gui::testing;
+using corvane::testing::pumpMessages;
 
 // The displays in their places on the pages: they and every knob of the same parameter agree.
 namespace
@@ -50,7 +51,7 @@ struct PageDisplaysTest : DisplayTest
 TEST_F(PageDisplaysTest, DraggingTheFilterHandleMovesTheCutoffAndResonanceKnobsOnThePageAndTheStrip)
 {
     auto& filter = displayOn<FilterDisplay>(2);
-    pump();
+    pumpMessages();
     std::vector<RepaintCounter*> counters;
     for (const char* id : { "cutoff", "res" })
     {
@@ -80,7 +81,7 @@ TEST_F(PageDisplaysTest, TurningAKnobRepaintsItsPagesDisplayOnceLater)
         SCOPED_TRACE(c.id);
         content().selectPage(c.page);
         auto& display = *content().pageSlot(c.page).display;
-        pump();
+        pumpMessages();
         auto& repaints = countRepaints(display);
         auto* knob = knobsOf(c.id).front();
         knob->mouseDown(mouseEvent(*knob, { 31.0f, 40.0f }, leftButton()));
@@ -88,7 +89,7 @@ TEST_F(PageDisplaysTest, TurningAKnobRepaintsItsPagesDisplayOnceLater)
             knob->mouseDrag(mouseEvent(*knob, { 31.0f, y }, leftButton()));
         knob->mouseUp(mouseEvent(*knob, { 31.0f, 0.0f }, juce::ModifierKeys()));
         EXPECT_EQ(repaints.count, 0);
-        pump();
+        pumpMessages();
         EXPECT_EQ(repaints.count, 1);
     }
 }
