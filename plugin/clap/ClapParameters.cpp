@@ -56,9 +56,14 @@ juce::RangedAudioParameter* ClapParameters::at(uint32_t index) const noexcept
 
 juce::RangedAudioParameter* ClapParameters::find(clap_id id) const noexcept
 {
+    return at(indexOf(id));
+}
+
+uint32_t ClapParameters::indexOf(clap_id id) const noexcept
+{
     const auto it = std::lower_bound(sorted.begin(), sorted.end(), id,
                                      [](const auto& entry, clap_id key) { return entry.first < key; });
-    return it != sorted.end() && it->first == id ? byIndex[it->second] : nullptr;
+    return it != sorted.end() && it->first == id ? it->second : count();
 }
 
 double ClapParameters::toPlain(const juce::RangedAudioParameter& parameter, float normalised) noexcept

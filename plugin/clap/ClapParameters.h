@@ -26,6 +26,7 @@ public:
     uint32_t count() const noexcept { return static_cast<uint32_t>(byIndex.size()); }
     clap_id idAt(int index) const noexcept;
     juce::RangedAudioParameter* find(clap_id id) const noexcept; // no allocation: audio-thread safe
+    uint32_t indexOf(clap_id id) const noexcept;                 // count() when there is none
     juce::RangedAudioParameter* at(uint32_t index) const noexcept;
 
     bool info(uint32_t index, clap_param_info_t& out) const;

@@ -24,19 +24,13 @@ struct AudioCallbackScope
     bool previous;
 };
 
-// True when a later event of the list sets the same parameter: the host's view ends on that value.
-bool setAgainLater(const clap_input_events_t& in, uint32_t index, clap_id id) noexcept
+// The event as a value for one of the parameters, or null.
+const clap_event_param_value_t* parameterValue(const clap_event_header_t* event) noexcept
 {
-    const auto count = in.size(&in);
-    for (uint32_t later = index + 1; later < count; ++later)
-    {
-        const auto* event = in.get(&in, later);
-        if (event != nullptr && event->space_id == CLAP_CORE_EVENT_SPACE_ID && event->type == CLAP_EVENT_PARAM_VALUE
-            && event->size >= sizeof(clap_event_param_value_t)
-            && reinterpret_cast<const clap_event_param_value_t*>(event)->param_id == id)
-            return true;
-    }
-    return false;
+    return event != nullptr && event->space_id == CLAP_CORE_EVENT_SPACE_ID && event->type == CLAP_EVENT_PARAM_VALUE
+                && event->size >= sizeof(clap_event_param_value_t)
+             ? reinterpret_cast<const clap_event_param_value_t*>(event)
+             : nullptr;
 }
 
 int clampedBlockSize(uint32_t frames)
@@ -90,6 +84,7 @@ bool ClapPlugin::init()
         hostParams = static_cast<const clap_host_params_t*>(host->get_extension(host, CLAP_EXT_PARAMS));
 
     clapParameters = std::make_unique<ClapParameters>(*audioProcessor);
+    lastSetAt.assign(clapParameters->count(), 0);
     clapEditor = std::make_unique<ClapEditor>(*audioProcessor, host, *messageLoop);
     audioProcessor->addListener(this);
     return true;
@@ -180,28 +175,46 @@ void ClapPlugin::handleInputEvents(const clap_input_events_t* in, uint32_t frame
     if (in == nullptr || in->size == nullptr || in->get == nullptr)
         return;
     const auto count = in->size(in);
+    bool anyNotHeld = false;
     for (uint32_t i = 0; i < count; ++i)
     {
         const auto* event = in->get(in, i);
         if (event == nullptr || event->space_id != CLAP_CORE_EVENT_SPACE_ID)
             continue;
 
-        if (event->type == CLAP_EVENT_PARAM_VALUE && event->size >= sizeof(clap_event_param_value_t))
+        if (const auto* change = parameterValue(event))
         {
-            const auto& change = *reinterpret_cast<const clap_event_param_value_t*>(event);
-            if (auto* parameter = clapParameters->find(change.param_id))
+            const auto index = clapParameters->indexOf(change->param_id);
+            if (auto* parameter = clapParameters->at(index))
             {
-                ClapParameters::applyHostValue(*parameter, change.value);
-                // Goes out with this call's own output events, which are drained right after.
-                if (!ClapParameters::holdsAsSent(*parameter, change.value) && !setAgainLater(*in, i, change.param_id))
-                    pushChange(
-                        { ParameterChange::Kind::value, change.param_id, ClapParameters::plainValue(*parameter) });
+                ClapParameters::applyHostValue(*parameter, change->value);
+                lastSetAt[index] = i;
+                anyNotHeld = anyNotHeld || !ClapParameters::holdsAsSent(*parameter, change->value);
             }
         }
         else if (withNotes)
         {
             noteInput.add(*event, frames);
         }
+    }
+    if (anyNotHeld)
+        answerValuesNotHeld(*in, count);
+}
+
+// The host's view of a parameter ends on the last value it sent in the list. Where the parameter
+// could not hold that one, the value it kept goes out with this call's own output events, which
+// are drained right after.
+void ClapPlugin::answerValuesNotHeld(const clap_input_events_t& in, uint32_t count) noexcept
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const auto* change = parameterValue(in.get(&in, i));
+        if (change == nullptr)
+            continue;
+        const auto index = clapParameters->indexOf(change->param_id);
+        auto* parameter = clapParameters->at(index);
+        if (parameter != nullptr && lastSetAt[index] == i && !ClapParameters::holdsAsSent(*parameter, change->value))
+            pushChange({ ParameterChange::Kind::value, change->param_id, ClapParameters::plainValue(*parameter) });
     }
 }
 

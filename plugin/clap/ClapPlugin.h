@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace corvane::clap
 {
@@ -73,6 +74,7 @@ public:
 
 private:
     void handleInputEvents(const clap_input_events_t* in, uint32_t frames, bool withNotes) noexcept;
+    void answerValuesNotHeld(const clap_input_events_t& in, uint32_t count) noexcept;
     void queueChange(const ParameterChange& change);
     void pushChange(const ParameterChange& change) noexcept; // queues it, or asks for a rescan when full
     void requestFlushOnce();                                 // never on the audio thread
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<ClapEditor> clapEditor;
     ClapOutputQueue outputQueue;
     ClapNoteInput noteInput;
+    std::vector<uint32_t> lastSetAt; // by parameter index: the input event that last set it
 
     std::atomic<bool> active { false };
     std::atomic<bool> processing { false };

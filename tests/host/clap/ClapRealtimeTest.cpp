@@ -15,18 +15,21 @@ TEST(ClapRealtime, ProcessNeverAllocates)
     ASSERT_TRUE(instance.activate(48000.0, 512));
 
     // Every kind of event a block can carry, including a wildcard note-off that fans out to
-    // every key of every channel.
+    // every key of every channel and values a parameter cannot hold, which are answered.
     InputEvents busy;
     busy.noteOn(0, 60, 0.8)
         .midi(3, 0x91, 64, 90)
         .paramValue(10, parameterHash("cutoff"), 900.0)
         .paramValue(20, parameterHash("o1_wave"), 1.0)
+        .paramValue(25, parameterHash("o1_oct"), 1.5)
         .midi(40, 0xB0, 1, 64)
         .midi(50, 0xE0, 0, 80)
         .noteOff(300, -1, -1)
         .noteOn(400, 72, 0.5);
     InputEvents otherValues;
-    otherValues.paramValue(0, parameterHash("cutoff"), 4000.0).paramValue(0, parameterHash("o1_wave"), 2.0);
+    otherValues.paramValue(0, parameterHash("cutoff"), 4000.0)
+        .paramValue(0, parameterHash("o1_wave"), 2.0)
+        .paramValue(0, parameterHash("o1_oct"), 9.0);
     OutputEvents out;
 
     // The first blocks may settle what the first automation sets off.
@@ -35,6 +38,9 @@ TEST(ClapRealtime, ProcessNeverAllocates)
 
     corvane::testing::startCountingAllocations();
     for (int i = 0; i < 40; ++i)
+    {
+        out.clear(); // the host's own list keeps its room
         instance.process(i % 3 == 0 ? 512 : 97, i % 2 == 0 ? busy : otherValues, &out);
+    }
     EXPECT_EQ(corvane::testing::stopCountingAllocations(), 0);
 }
