@@ -43,8 +43,6 @@ ClapMessageLoop::ClapMessageLoop(const clap_host_t* h) : host(h)
 
     if (timerSupport != nullptr && !timerSupport->register_timer(host, timerPeriodMs, &timerId))
         timerId = CLAP_INVALID_ID;
-
-    running = !registeredFds.empty() || timerId != CLAP_INVALID_ID;
 }
 
 ClapMessageLoop::~ClapMessageLoop()
@@ -124,11 +122,19 @@ void ClapMessageLoop::syncFileDescriptors()
             nowRegistered.push_back(fd);
     }
     registeredFds = std::move(nowRegistered);
-    running = !registeredFds.empty() || timerId != CLAP_INVALID_ID;
+}
+
+bool ClapMessageLoop::drivenByHost() const noexcept
+{
+    return !registeredFds.empty() || timerId != CLAP_INVALID_ID;
 }
 #else
-ClapMessageLoop::ClapMessageLoop(const clap_host_t* h) : host(h), running(true) {}
+ClapMessageLoop::ClapMessageLoop(const clap_host_t* h) : host(h) {}
 ClapMessageLoop::~ClapMessageLoop() = default;
+bool ClapMessageLoop::drivenByHost() const noexcept
+{
+    return true;
+}
 void ClapMessageLoop::onFd(int) {}
 void ClapMessageLoop::onTimer(clap_id) {}
 void ClapMessageLoop::onMainThread() {}

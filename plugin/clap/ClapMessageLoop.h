@@ -27,7 +27,7 @@ public:
 
     // False when the host offers neither file descriptors nor timers (or refused both): an
     // editor then needs our own message thread.
-    bool drivenByHost() const noexcept { return running; }
+    bool drivenByHost() const noexcept;
 
     void onFd(int fd);
     void onTimer(clap_id timerId);
@@ -48,7 +48,6 @@ private:
     const clap_host_timer_support_t* timerSupport = nullptr;
     std::vector<int> registeredFds;
     clap_id timerId = CLAP_INVALID_ID;
-    bool running = false;
     std::atomic<bool> fdsChanged { false };
 };
 } // namespace corvane::clap
