@@ -33,10 +33,9 @@ public:
     void onTimer(clap_id timerId);
     void onMainThread(); // the host's answer to request_callback
 
+private:
     // Main thread: runs every JUCE message that is ready now.
     void dispatchPending();
-
-private:
 #if JUCE_LINUX || JUCE_BSD
     void fdCallbacksChanged() override;
 #endif
