@@ -5,6 +5,7 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace corvane::testing
@@ -98,5 +99,28 @@ std::vector<std::uint32_t> ScreenWatch::pixels(WindowId window, int x, int y, in
             result.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, row) & 0xffffff));
     XDestroyImage(image);
     return result;
+}
+
+bool ScreenWatch::waitUntilPainted(WindowId window, int width, int height, const HostLoop& runHostLoop)
+{
+    for (int waited = 0; waited < 5000; waited += 25)
+    {
+        runHostLoop(25);
+        const auto area = pixels(window, 0, 0, width, height);
+        if (std::set<std::uint32_t>(area.begin(), area.end()).size() >= 16)
+            return true;
+    }
+    return false;
+}
+
+void ScreenWatch::settle(WindowId window, const HostLoop& runHostLoop)
+{
+    watchPaints(window);
+    for (int rounds = 0; rounds < 40; ++rounds)
+    {
+        runHostLoop(250);
+        if (takePaints() == 0)
+            return;
+    }
 }
 } // namespace corvane::testing

@@ -6,6 +6,7 @@
 // JUCE's.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct _XDisplay;
@@ -20,6 +21,8 @@ class ScreenWatch
 {
 public:
     using WindowId = unsigned long; // Xlib's Window
+    // The host's main-thread loop, run for so many milliseconds.
+    using HostLoop = std::function<void(int milliseconds)>;
 
     ScreenWatch();
     ~ScreenWatch();
@@ -37,6 +40,13 @@ public:
     // The window's pixels as 0xrrggbb, row by row, with what its children show; empty when the
     // area is not all on screen.
     std::vector<std::uint32_t> pixels(WindowId window, int x, int y, int width, int height);
+
+    // Runs the host's loop until the window's area shows the many shades of a painted editor's
+    // text (an unpainted window shows one), for at most five seconds; whether it came to.
+    bool waitUntilPainted(WindowId window, int width, int height, const HostLoop& runHostLoop);
+    // Watches the window's paints from now on and runs the host's loop until a quarter second
+    // passes with nothing painted, for at most ten seconds.
+    void settle(WindowId window, const HostLoop& runHostLoop);
 
 private:
     _XDisplay* display = nullptr;

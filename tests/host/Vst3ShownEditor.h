@@ -5,9 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <cstdint>
 #include <memory>
-#include <set>
 
 // A VST3 plug-in's editor as JUCE's own hosting shows it, and the plug-in's own state as a host
 // saves it: what the tests of the designed editor and of the host's view of the parameters share.
@@ -68,30 +66,11 @@ public:
         return peer == nullptr ? 0 : reinterpret_cast<ScreenWatch::WindowId>(peer->getNativeHandle());
     }
 
-    // Runs the message loop until the editor shows its text's many shades, for at most five seconds.
     bool painted(ScreenWatch& screen)
     {
-        for (int waited = 0; waited < 5000; waited += 25)
-        {
-            pump(25);
-            const auto area = screen.pixels(window(), 0, 0, editor->getWidth(), editor->getHeight());
-            if (std::set<std::uint32_t>(area.begin(), area.end()).size() >= 16)
-                return true;
-        }
-        return false;
+        return screen.waitUntilPainted(window(), editor->getWidth(), editor->getHeight(), pump);
     }
-
-    // Runs the message loop until a quarter second passes with nothing painted.
-    void settle(ScreenWatch& screen)
-    {
-        screen.watchPaints(window());
-        for (int rounds = 0; rounds < 40; ++rounds)
-        {
-            pump(250);
-            if (screen.takePaints() == 0)
-                return;
-        }
-    }
+    void settle(ScreenWatch& screen) { screen.settle(window(), pump); }
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::Rectangle<int> openedSize;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -76,25 +75,11 @@ protected:
         instance->host().pump(50);
     }
 
-    // Runs the host's loop until the editor shows its text's many shades, for at most five seconds.
-    bool painted()
+    bool painted() { return screen.waitUntilPainted(window.window, 900, 560, hostLoop()); }
+    void settle() { screen.settle(window.window, hostLoop()); }
+    ScreenWatch::HostLoop hostLoop()
     {
-        return instance->host().pumpUntil([this] {
-            const auto area = screen.pixels(window.window, 0, 0, 900, 560);
-            return std::set<std::uint32_t>(area.begin(), area.end()).size() >= 16;
-        });
-    }
-
-    // Runs the host's loop until a quarter second passes with nothing painted.
-    void settle()
-    {
-        screen.watchPaints(window.window);
-        for (int rounds = 0; rounds < 40; ++rounds)
-        {
-            instance->host().pump(250);
-            if (screen.takePaints() == 0)
-                return;
-        }
+        return [this](int milliseconds) { instance->host().pump(milliseconds); };
     }
 
     std::vector<unsigned char> saveState() const
