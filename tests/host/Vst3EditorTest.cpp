@@ -1,5 +1,3 @@
-#include "tests/host/ScreenWatch.h"
-#include "tests/host/Vst3HostFixture.h"
 #include "tests/host/Vst3ShownEditor.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +9,6 @@
 
 using corvane::testing::pluginsOwnState;
 using corvane::testing::pump;
-using corvane::testing::ScreenWatch;
 using corvane::testing::ShownEditor;
 
 namespace
@@ -25,12 +22,8 @@ double storedScale(juce::AudioPluginInstance& plugin)
     return state == nullptr ? -1.0 : state->getDoubleAttribute("uiScale", -1.0);
 }
 
-class Vst3Editor : public corvane::testing::Vst3HostFixture
+class Vst3Editor : public corvane::testing::Vst3EditorFixture
 {
-protected:
-    ScreenWatch screen;
-
-    void SetUp() override { ASSERT_TRUE(screen.connected()) << "needs an X display with the damage extension"; }
 };
 } // namespace
 

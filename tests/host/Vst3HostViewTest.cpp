@@ -1,4 +1,3 @@
-#include "tests/host/Vst3HostFixture.h"
 #include "tests/host/Vst3ShownEditor.h"
 
 #include <gtest/gtest.h>
@@ -46,13 +45,9 @@ std::map<juce::String, float> pluginsOwnValues(juce::AudioPluginInstance& plugin
     return values;
 }
 
-class Vst3HostView : public corvane::testing::Vst3HostFixture
+class Vst3HostView : public corvane::testing::Vst3EditorFixture
 {
 protected:
-    corvane::testing::ScreenWatch screen;
-
-    void SetUp() override { ASSERT_TRUE(screen.connected()) << "needs an X display with the damage extension"; }
-
     // Runs the message loop until the host's value of every case is the plug-in's own, for at
     // most three seconds, then checks both against the steps expected.
     void expectAgreement(juce::AudioPluginInstance& plugin, float Case::*step, const char* when)

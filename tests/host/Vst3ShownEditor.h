@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/host/ScreenWatch.h"
+#include "tests/host/Vst3HostFixture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -74,6 +75,15 @@ public:
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::Rectangle<int> openedSize;
+};
+
+// A VST3 host that shows the editor on the test's X display and watches it there.
+class Vst3EditorFixture : public Vst3HostFixture
+{
+protected:
+    ScreenWatch screen;
+
+    void SetUp() override { ASSERT_TRUE(screen.connected()) << "needs an X display with the damage extension"; }
 };
 
 // The plug-in's own state block, unwrapped from the state a VST3 host saves; null if unreadable.
