@@ -22,7 +22,6 @@ template <>
 struct LaneTypes<4>
 {
     typedef float Float __attribute__((vector_size(16)));
-    typedef int32_t Int __attribute__((vector_size(16)));
     typedef uint32_t Uint __attribute__((vector_size(16)));
 };
 
@@ -30,7 +29,6 @@ template <>
 struct LaneTypes<8>
 {
     typedef float Float __attribute__((vector_size(32)));
-    typedef int32_t Int __attribute__((vector_size(32)));
     typedef uint32_t Uint __attribute__((vector_size(32)));
 };
 
@@ -38,19 +36,15 @@ template <>
 struct LaneTypes<16>
 {
     typedef float Float __attribute__((vector_size(64)));
-    typedef int32_t Int __attribute__((vector_size(64)));
     typedef uint32_t Uint __attribute__((vector_size(64)));
 };
 
 template <int Width>
 using FloatLanesOf = typename LaneTypes<Width>::Float;
 template <int Width>
-using IntLanesOf = typename LaneTypes<Width>::Int;
-template <int Width>
 using UintLanesOf = typename LaneTypes<Width>::Uint;
 
 using FloatLanes = FloatLanesOf<4>;
-using MaskLanes = IntLanesOf<4>;
 
 template <typename V>
 inline constexpr int laneCount = static_cast<int>(sizeof(V) / sizeof(float));
