@@ -75,7 +75,6 @@ bool useLanePath(SynthEngine& engine, LanePath path)
     if (!cpuSupports(path))
         return false;
     engine.lanePath = path;
-    engine.kernels = &laneKernels(path);
     return true;
 }
 

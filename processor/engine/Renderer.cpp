@@ -106,8 +106,9 @@ void renderBlock(SynthEngine& engine, float* outLeft, float* outRight, int n)
         if (voice.active)
             active[numActive++] = &voice;
     const bool anyVoice = numActive > 0;
-    engine.kernels->renderVoices(active, numActive, engine.params, engine.controls, engine.oversampledRate,
-                                 engine.mixLeft, engine.mixRight, m, engine.voiceScratch);
+    const LaneKernels& kernels = laneKernels(engine.lanePath);
+    kernels.renderVoices(active, numActive, engine.params, engine.controls, engine.oversampledRate, engine.mixLeft,
+                         engine.mixRight, m, engine.voiceScratch);
 
     // Once the voices have gone and the filter has run dry, decimating zeros gives exact zeros:
     // the tails then cost only the effects.
@@ -120,8 +121,8 @@ void renderBlock(SynthEngine& engine, float* outLeft, float* outRight, int n)
     }
     else
     {
-        engine.kernels->decimate(engine.decimatorLeft, engine.decimatorRight, engine.mixLeft, engine.mixRight, outLeft,
-                                 outRight, n);
+        kernels.decimate(engine.decimatorLeft, engine.decimatorRight, engine.mixLeft, engine.mixRight, outLeft,
+                         outRight, n);
     }
     applyEffects(engine, outLeft, outRight, n);
 }

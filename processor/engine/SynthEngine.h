@@ -79,7 +79,6 @@ struct SynthEngine
     ControlBuffers controls {};
     // The register width the voices and the decimator run at, chosen when the engine is built.
     LanePath lanePath = LanePath::sse2;
-    const LaneKernels* kernels = &laneKernels(LanePath::sse2);
     VoiceScratch voiceScratch; // of the voice renderer
     // Once the engine holds nothing but silence, renderBlock writes zeros and only moves what
     // moves in silence, with the same result as rendering everything (Renderer.h).
