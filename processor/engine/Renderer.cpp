@@ -73,46 +73,33 @@ void advanceGlobalLfo(SynthEngine& engine, int m, bool fill)
     engine.globalLfoPhase = phase;
     engine.globalLfoHeld = held;
 }
-} // namespace
 
-bool holdsOnlySilence(const SynthEngine& engine)
+// No voice sounds and the decimators' histories are zero: what reaches the effects is exact zeros.
+bool voicesRunDry(const SynthEngine& engine)
 {
     for (const SynthVoice& voice : engine.voices)
         if (voice.active)
             return false;
-    return isSilent(engine.decimatorLeft) && isSilent(engine.decimatorRight) && effectsHoldOnlyZeros(engine);
+    return isSilent(engine.decimatorLeft) && isSilent(engine.decimatorRight);
+}
+} // namespace
+
+bool holdsOnlySilence(const SynthEngine& engine)
+{
+    return voicesRunDry(engine) && effectsHoldOnlyZeros(engine);
 }
 
 void renderBlock(SynthEngine& engine, float* outLeft, float* outRight, int n)
 {
     const int m = 2 * n;
-    // Silence needs no control values, only the smoothers and the LFO moving on.
-    const bool silent = engine.skipWhenSilent && holdsOnlySilence(engine);
+    // Once the voices have gone and the filter has run dry, decimating zeros gives exact zeros:
+    // the tails then cost only the effects. When the effects hold only zeros as well, they too
+    // only move on, and so do the smoothers and the LFO, without filling the control buffers.
+    const bool dry = voicesRunDry(engine);
+    const bool silent = engine.skipWhenSilent && dry && effectsHoldOnlyZeros(engine);
     advanceControls(engine, m, !silent);
     advanceGlobalLfo(engine, m, !silent);
-    if (silent)
-    {
-        skipSilence(engine.decimatorLeft, n);
-        skipSilence(engine.decimatorRight, n);
-        applyEffectsToSilence(engine, outLeft, outRight, n);
-        return;
-    }
-
-    std::fill_n(engine.mixLeft, m, 0.0f);
-    std::fill_n(engine.mixRight, m, 0.0f);
-    SynthVoice* active[numVoices];
-    int numActive = 0;
-    for (SynthVoice& voice : engine.voices)
-        if (voice.active)
-            active[numActive++] = &voice;
-    const bool anyVoice = numActive > 0;
-    const LaneKernels& kernels = laneKernels(engine.lanePath);
-    kernels.renderVoices(active, numActive, engine.params, engine.controls, engine.oversampledRate, engine.mixLeft,
-                         engine.mixRight, m, engine.voiceScratch);
-
-    // Once the voices have gone and the filter has run dry, decimating zeros gives exact zeros:
-    // the tails then cost only the effects.
-    if (!anyVoice && isSilent(engine.decimatorLeft) && isSilent(engine.decimatorRight))
+    if (dry)
     {
         skipSilence(engine.decimatorLeft, n);
         skipSilence(engine.decimatorRight, n);
@@ -121,9 +108,22 @@ void renderBlock(SynthEngine& engine, float* outLeft, float* outRight, int n)
     }
     else
     {
+        std::fill_n(engine.mixLeft, m, 0.0f);
+        std::fill_n(engine.mixRight, m, 0.0f);
+        SynthVoice* active[numVoices];
+        int numActive = 0;
+        for (SynthVoice& voice : engine.voices)
+            if (voice.active)
+                active[numActive++] = &voice;
+        const LaneKernels& kernels = laneKernels(engine.lanePath);
+        kernels.renderVoices(active, numActive, engine.params, engine.controls, engine.oversampledRate, engine.mixLeft,
+                             engine.mixRight, m, engine.voiceScratch);
         kernels.decimate(engine.decimatorLeft, engine.decimatorRight, engine.mixLeft, engine.mixRight, outLeft,
                          outRight, n);
     }
-    applyEffects(engine, outLeft, outRight, n);
+    if (silent)
+        applyEffectsToSilence(engine, outLeft, outRight, n);
+    else
+        applyEffects(engine, outLeft, outRight, n);
 }
 } // namespace corvane
