@@ -223,7 +223,7 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
     const CombReads reads(engine.reverb, n);
     // A delay time that holds still reads at one distance all through the call.
     Smoother& time = fx[smoothDelayTime];
-    const bool steadyTime = time.current + (time.target - time.current) * time.coefficient == time.current;
+    const bool steadyTime = smootherSettled(time);
     const ReadsAhead delayLeft =
         steadyTime ? readsAhead(engine.delay.left, limitToLine(engine.delay.left, time.current), n) : ReadsAhead();
     const ReadsAhead delayRight =

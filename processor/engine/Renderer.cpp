@@ -13,16 +13,15 @@ namespace
 // Steps the control smoothers m times; with `fill`, smoother k's values go to control buffer k.
 void advanceControls(SynthEngine& engine, int m, bool fill)
 {
-    // A smoother whose step leaves it unchanged (settled on its target, or closer than a rounding
-    // step can bring it) stays so: its buffer is a constant. The moving ones step side by side,
-    // each with its own recursion.
+    // A settled smoother's buffer is a constant. The moving ones step side by side, each with its
+    // own recursion.
     float current[numControlSmoothers], target[numControlSmoothers], coefficient[numControlSmoothers];
     int moving[numControlSmoothers];
     int numMoving = 0;
     for (int k = 0; k < numControlSmoothers; ++k)
     {
         const Smoother& s = engine.controlSmoothers[k];
-        if (s.current + (s.target - s.current) * s.coefficient == s.current)
+        if (smootherSettled(s))
         {
             if (fill)
                 std::fill_n(engine.controls[k], m, s.current);

@@ -29,6 +29,13 @@ inline float stepSmoother(Smoother& s)
     return s.current;
 }
 
+// True when a step would leave the smoother where it is (settled on its target, or closer than a
+// rounding step can bring it): it then stays there, and every later step alike.
+inline bool smootherSettled(const Smoother& s)
+{
+    return s.current + (s.target - s.current) * s.coefficient == s.current;
+}
+
 enum ControlSmootherIndex : int
 {
     smoothCutoffNote,
