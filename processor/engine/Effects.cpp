@@ -14,6 +14,9 @@ namespace corvane
 namespace
 {
 constexpr float allpassGain = 0.6f;
+// A chorus whose mix is at or below this is bypassed outright: its lines keep their old content
+// and its phase stands still.
+constexpr float chorusBypassMix = 0.0001f;
 
 // Feedback paths drop to zero below this, so long tails never reach denormal arithmetic even
 // where the block's flush-to-zero mode is not in force.
@@ -241,9 +244,7 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
         stepSmoother(fx[smoothReverbSize]);
         const float g = stepSmoother(fx[smoothMasterGain]);
 
-        // A chorus at (practically) zero mix is bypassed outright: its lines keep their old
-        // content and its phase stands still.
-        if (cm > 0.0001f)
+        if (cm > chorusBypassMix)
         {
             chorusSample(engine.chorus, params, depthFactor, cm, l, r);
             ++chorusWrites;
@@ -286,7 +287,7 @@ void applyEffectsToSilence(SynthEngine& engine, float* left, float* right, int n
         const float cm = stepSmoother(fx[smoothChorusMix]);
         // A mix whose step leaves it unchanged stays there: this and every later sample alike.
         const int samples = cm == before ? n - i : 1;
-        if (cm > 0.0001f)
+        if (cm > chorusBypassMix)
             for (int k = 0; k < samples; ++k, ++chorusSamples)
                 advanceChorus(chorus, chorusStep);
         if (samples > 1)
