@@ -85,16 +85,8 @@ struct ReadsAhead
             window[m] = line.samples[index++];
         }
         for (int i = 0; i < n; i += 4)
-        {
-            const FloatLanes x2 = loadLanes(window + i), x1 = loadLanes(window + i + 1);
-            const FloatLanes x0 = loadLanes(window + i + 2), xm1 = loadLanes(window + i + 3);
-            storeLanes(at + i, x0
-                                   + f
-                                         * (0.5f * (x1 - xm1)
-                                            + f
-                                                  * (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2
-                                                     + f * (1.5f * (x0 - x1) + 0.5f * (x2 - xm1)))));
-        }
+            storeLanes(at + i, catmullRom(loadLanes(window + i + 3), loadLanes(window + i + 2),
+                                          loadLanes(window + i + 1), loadLanes(window + i), f));
     }
 };
 

@@ -16,8 +16,18 @@ inline float limitToLine(const DelayLine& line, float t)
     return t > last ? last : std::max(2.0f, t);
 }
 
-// Four-point Catmull-Rom read `whole + f` samples behind the write position, from x0 toward the
-// older x1; whole must be in 2 .. N - 3.
+// Four-point Catmull-Rom interpolation at fraction f from x0 toward x1, between the newer xm1 and
+// the older x2: for one read, or for a register of reads side by side with the same bits.
+template <typename T>
+inline T catmullRom(T xm1, T x0, T x1, T x2, float f)
+{
+    return x0
+         + f
+               * (0.5f * (x1 - xm1)
+                  + f * (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2 + f * (1.5f * (x0 - x1) + 0.5f * (x2 - xm1))));
+}
+
+// A Catmull-Rom read `whole + f` samples behind the write position; whole must be in 2 .. N - 3.
 inline float cubicReadAt(const DelayLine& line, size_t whole, float f)
 {
     const size_t size = line.samples.size();
@@ -25,14 +35,7 @@ inline float cubicReadAt(const DelayLine& line, size_t whole, float f)
     // base lies in 3 .. 2N - 3, so every neighbour wraps at most once.
     const size_t base = line.writePosition + size - whole;
     const float* s = line.samples.data();
-    const float xm1 = s[wrap(base + 1)];
-    const float x0 = s[wrap(base)];
-    const float x1 = s[wrap(base - 1)];
-    const float x2 = s[wrap(base - 2)];
-    return x0
-         + f
-               * (0.5f * (x1 - xm1)
-                  + f * (xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2 + f * (1.5f * (x0 - x1) + 0.5f * (x2 - xm1))));
+    return catmullRom(s[wrap(base + 1)], s[wrap(base)], s[wrap(base - 1)], s[wrap(base - 2)], f);
 }
 
 // A fractional read t samples back; t must already be limited to the line.
