@@ -6,6 +6,7 @@
 #include "processor/engine/SourceStateLanes.h"
 #include "processor/engine/SynthParams.h"
 #include "processor/engine/Voice.h"
+#include "processor/engine/VoiceFilter.h"
 #include "processor/engine/VoiceLanes.h"
 #include "processor/engine/VoiceSetup.h"
 
@@ -142,10 +143,6 @@ void controlStepLanes(SourceLanes<Width>& s, const VoiceSetup& setup, const Synt
     const V limited = fc > highest ? highest : (lowestCutoff < fc ? fc : splat<V>(lowestCutoff));
     const V g = perLane(pi * limited / rate, live, [](float x) { return std::tan(x); });
     filterStep.g = g;
-    filterStep.onePlusG = 1.0f + g;
-    filterStep.G = g / filterStep.onePlusG;
-    filterStep.G2 = filterStep.G * filterStep.G;
-    filterStep.G3 = filterStep.G2 * filterStep.G;
-    filterStep.G4 = filterStep.G2 * filterStep.G2;
+    setLadderCoefficients(filterStep, g);
 }
 } // namespace corvane::CORVANE_LANE_TARGET

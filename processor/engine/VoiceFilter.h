@@ -58,14 +58,21 @@ struct LadderCoefficients
     float onePlusG = 1.0f;
 };
 
-inline LadderCoefficients ladderCoefficients(float g)
+// Sets the coefficients G..G4 and onePlusG of `c`, all of type T, from g.
+template <typename T, typename Coefficients>
+CORVANE_LANE_INLINE void setLadderCoefficients(Coefficients& c, T g)
 {
-    LadderCoefficients c;
     c.onePlusG = 1.0f + g;
     c.G = g / c.onePlusG;
     c.G2 = c.G * c.G;
     c.G3 = c.G2 * c.G;
     c.G4 = c.G2 * c.G2;
+}
+
+inline LadderCoefficients ladderCoefficients(float g)
+{
+    LadderCoefficients c;
+    setLadderCoefficients(c, g);
     return c;
 }
 
