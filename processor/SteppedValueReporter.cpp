@@ -9,6 +9,12 @@ namespace
 // A host that computes a step's normalised value in double and narrows it may land a few float
 // steps beside ours; that is the same step, not a value between two.
 constexpr float sameStepTolerance = 1.0e-6f;
+
+// The step a stepped parameter holds for a normalised value, as a normalised value.
+float heldStep(const juce::RangedAudioParameter& parameter, float normalised) noexcept
+{
+    return parameter.convertTo0to1(parameter.convertFrom0to1(normalised));
+}
 } // namespace
 
 SteppedValueReporter::SteppedValueReporter(juce::AudioProcessor& processor)
@@ -30,11 +36,6 @@ SteppedValueReporter::~SteppedValueReporter()
     for (auto* parameter : stepped)
         if (parameter != nullptr)
             parameter->removeListener(this);
-}
-
-float SteppedValueReporter::heldStep(const juce::RangedAudioParameter& parameter, float normalised) noexcept
-{
-    return parameter.convertTo0to1(parameter.convertFrom0to1(normalised));
 }
 
 // The value a listener hears is the one the caller passed, before the parameter took its step.

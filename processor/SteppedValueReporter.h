@@ -28,9 +28,6 @@ public:
     SteppedValueReporter(const SteppedValueReporter&) = delete;
     SteppedValueReporter& operator=(const SteppedValueReporter&) = delete;
 
-    // The step a stepped parameter holds for a normalised value, as a normalised value.
-    static float heldStep(const juce::RangedAudioParameter& parameter, float normalised) noexcept;
-
 private:
     void parameterValueChanged(int parameterIndex, float newValue) override;
     void parameterGestureChanged(int, bool) override {}
