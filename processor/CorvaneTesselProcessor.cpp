@@ -40,7 +40,7 @@ const juce::String CorvaneTesselProcessor::getName() const
 double CorvaneTesselProcessor::getTailLengthSeconds() const
 {
     SynthParams snapshot;
-    readParameterSnapshot(parameters, snapshot);
+    readParameterSnapshot(parameterSources, snapshot);
     return static_cast<double>(snapshot.delayTime) * 0.001 * 8.0 + static_cast<double>(snapshot.reverbDecay);
 }
 

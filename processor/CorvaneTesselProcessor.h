@@ -64,8 +64,8 @@ public:
     std::unique_ptr<SynthEngine> engine;
 
 private:
-    // The parameters' value cells, looked up when the engine is built, for the audio thread.
-    ParameterSources parameterSources;
+    // The parameters' value cells, looked up once: the tree keeps them for its whole life.
+    const ParameterSources parameterSources = resolveParameterSources(parameters);
     // Tells the host which step a choice, integer or switch took when the host set it between two.
     SteppedValueReporter steppedValueReporter { *this };
 

@@ -22,7 +22,6 @@ void CorvaneTesselProcessor::prepareToPlay(double sampleRate, int)
     // The new engine starts settled on the parameter defaults; the smoothers then glide from
     // there to the current settings over their first milliseconds.
     engine = createEngine(sampleRate);
-    parameterSources = resolveParameterSources(parameters);
     readParameterSnapshot(parameterSources, engine->params);
     setSmootherTargets(*engine, engine->params);
 }
