@@ -58,7 +58,7 @@ std::string cpuModel()
 
 struct Setting
 {
-    const char* id;
+    std::string id;
     float value;
 };
 
@@ -149,13 +149,12 @@ struct Options
     const char* only = nullptr;
     std::vector<LanePath> paths;
     bool checksum = false;
-    std::vector<std::string> extraIds;
     std::vector<Setting> extra;
 };
 
 bool setParameter(CorvaneTesselProcessor& processor, const Setting& s)
 {
-    auto* parameter = processor.parameters.getParameter(s.id);
+    auto* parameter = processor.parameters.getParameter(s.id.c_str());
     if (parameter == nullptr)
         return false;
     parameter->setValueNotifyingHost(parameter->convertTo0to1(s.value));
@@ -306,8 +305,8 @@ int main(int argc, char** argv)
         {
             const std::string assignment = argv[++i];
             const size_t equals = assignment.find('=');
-            options.extraIds.push_back(assignment.substr(0, equals));
-            options.extra.push_back({ nullptr, static_cast<float>(std::atof(assignment.c_str() + equals + 1)) });
+            options.extra.push_back(
+                { assignment.substr(0, equals), static_cast<float>(std::atof(assignment.c_str() + equals + 1)) });
         }
         else
         {
@@ -318,8 +317,6 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    for (size_t k = 0; k < options.extra.size(); ++k)
-        options.extra[k].id = options.extraIds[k].c_str();
     if (options.paths.empty())
         options.paths.assign(std::begin(corvane::allLanePaths), std::end(corvane::allLanePaths));
     std::vector<LanePath> paths;
@@ -338,7 +335,7 @@ int main(int argc, char** argv)
         for (const Setting& s : options.extra)
             if (!setParameter(probe, s))
             {
-                std::fprintf(stderr, "unknown parameter: %s\n", s.id);
+                std::fprintf(stderr, "unknown parameter: %s\n", s.id.c_str());
                 folder.deleteRecursively();
                 return 2;
             }
