@@ -61,17 +61,24 @@ inline void chorusSample(Chorus& chorus, const SynthParams& params, float depthF
     r = (r + cm * cr) / norm;
 }
 
-// Fractional reads at one distance for each sample of a call. When the distance reaches further
-// back than anything the call writes, every read can be taken before the call writes, four
-// samples at a time from a straight copy of the line, with the bits cubicRead gives.
+// Fractional reads t samples back (t already limited to the line) for each sample of a call.
+// When the distance reaches further back than anything the call writes, every read is taken
+// before the call writes, four samples at a time from a straight copy of the line, with the bits
+// cubicRead gives; otherwise each read is taken when it is needed.
 struct ReadsAhead
 {
+    size_t whole = 0;
+    float fraction = 0.0f;
     bool ready = false;
     alignas(16) float at[maxSubBlock];
 
     ReadsAhead() = default;
-    ReadsAhead(const DelayLine& line, size_t whole, float f, int n) : ready(whole > static_cast<size_t>(n))
+    ReadsAhead(const DelayLine& line, float t, int n)
     {
+        const float w = std::floor(t);
+        whole = static_cast<size_t>(w);
+        fraction = t - w;
+        ready = whole > static_cast<size_t>(n);
         if (!ready)
             return;
         // window[m] is the sample whole + 2 - m behind the write position: x2, x1, x0 and xm1 of
@@ -86,15 +93,12 @@ struct ReadsAhead
         }
         for (int i = 0; i < n; i += 4)
             storeLanes(at + i, catmullRom(loadLanes(window + i + 3), loadLanes(window + i + 2),
-                                          loadLanes(window + i + 1), loadLanes(window + i), f));
+                                          loadLanes(window + i + 1), loadLanes(window + i), fraction));
     }
-};
 
-ReadsAhead readsAhead(const DelayLine& line, float t, int n)
-{
-    const float whole = std::floor(t);
-    return ReadsAhead(line, static_cast<size_t>(whole), t - whole, n);
-}
+    // The read of the call's sample i, taken once the samples before it are written.
+    float read(const DelayLine& line, int i) const { return ready ? at[i] : cubicReadAt(line, whole, fraction); }
+};
 
 // Each line's low-passed output feeds the other line; the dry mono sum enters on the left only,
 // so the repeats alternate left, right, left...
@@ -108,12 +112,9 @@ inline void delaySample(PingPongDelay& d, float fb, float dm, float xl, float xr
     r = r + dm * xr;
 }
 
-// The comb lengths hold still within a call, so their read positions are split once, and their
-// reads are taken ahead wherever they can be.
+// The comb lengths hold still within a call, so each comb reads at one distance all through it.
 struct CombReads
 {
-    size_t whole[numCombs];
-    float fraction[numCombs];
     ReadsAhead ahead[numCombs];
 
     CombReads(const Reverb& rv, int n)
@@ -121,11 +122,7 @@ struct CombReads
         for (int j = 0; j < numCombs; ++j)
         {
             const DelayLine& comb = rv.combs[static_cast<size_t>(j)];
-            const float t = limitToLine(comb, rv.lengths[j]);
-            const float w = std::floor(t);
-            whole[j] = static_cast<size_t>(w);
-            fraction[j] = t - w;
-            ahead[j] = ReadsAhead(comb, whole[j], fraction[j], n);
+            ahead[j] = ReadsAhead(comb, limitToLine(comb, rv.lengths[j]), n);
         }
     }
 };
@@ -138,9 +135,7 @@ inline void reverbSample(Reverb& rv, const CombReads& reads, int i, float rm, fl
     float d[numCombs];
     for (int j = 0; j < numCombs; ++j)
     {
-        const DelayLine& comb = rv.combs[static_cast<size_t>(j)];
-        const float y = reads.ahead[j].ready ? reads.ahead[j].at[i]
-                                             : cubicReadAt(comb, reads.whole[j], reads.fraction[j]);
+        const float y = reads.ahead[j].read(rv.combs[static_cast<size_t>(j)], i);
         rv.dampingStates[j] = flushTiny(rv.dampingStates[j] + (y - rv.dampingStates[j]) * rv.dampingCoefficient);
         d[j] = rv.dampingStates[j];
     }
@@ -220,9 +215,9 @@ void applyEffects(SynthEngine& engine, float* left, float* right, int n)
     Smoother& time = fx[smoothDelayTime];
     const bool steadyTime = smootherSettled(time);
     const ReadsAhead delayLeft =
-        steadyTime ? readsAhead(engine.delay.left, limitToLine(engine.delay.left, time.current), n) : ReadsAhead();
+        steadyTime ? ReadsAhead(engine.delay.left, limitToLine(engine.delay.left, time.current), n) : ReadsAhead();
     const ReadsAhead delayRight =
-        steadyTime ? readsAhead(engine.delay.right, limitToLine(engine.delay.right, time.current), n) : ReadsAhead();
+        steadyTime ? ReadsAhead(engine.delay.right, limitToLine(engine.delay.right, time.current), n) : ReadsAhead();
 
     int chorusWrites = 0;
     for (int i = 0; i < n; ++i)
