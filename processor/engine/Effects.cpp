@@ -152,26 +152,27 @@ inline void reverbSample(Reverb& rv, const CombReads& reads, int i, float rm, fl
     r = r + 0.5f * (d[1] - d[3] + d[5] - d[7]) * rm;
 }
 
-// Every line of the effects, in a fixed order.
+// Every line of the effects, in a fixed order, with whether it is one of the chorus's: those take
+// in only the samples the chorus runs for, every other line all of a pass's samples.
 template <typename Engine, typename Visit>
 void forEachLine(Engine& engine, Visit&& visit)
 {
-    visit(engine.chorus.left);
-    visit(engine.chorus.right);
-    visit(engine.delay.left);
-    visit(engine.delay.right);
+    visit(engine.chorus.left, true);
+    visit(engine.chorus.right, true);
+    visit(engine.delay.left, false);
+    visit(engine.delay.right, false);
     for (auto& allpass : engine.reverb.allpasses)
-        visit(allpass.line);
+        visit(allpass.line, false);
     for (auto& comb : engine.reverb.combs)
-        visit(comb);
+        visit(comb, false);
 }
 
 // After a pass of n samples whose chorus ran for `chorusWrites` of them.
 void countZerosWritten(SynthEngine& engine, int n, int chorusWrites)
 {
-    int k = 0;
-    forEachLine(engine,
-                [&](DelayLine& line) { countZeroWrites(line, static_cast<size_t>(k++ < 2 ? chorusWrites : n)); });
+    forEachLine(engine, [&](DelayLine& line, bool chorusLine) {
+        countZeroWrites(line, static_cast<size_t>(chorusLine ? chorusWrites : n));
+    });
 }
 
 // n steps of a smoother; one whose step leaves it unchanged stays so.
@@ -253,7 +254,7 @@ bool effectsHoldOnlyZeros(const SynthEngine& engine)
     bool zeros = engine.delay.lowpassLeft == 0.0f && engine.delay.lowpassRight == 0.0f;
     for (const float state : engine.reverb.dampingStates)
         zeros = zeros && state == 0.0f;
-    forEachLine(engine, [&](const DelayLine& line) { zeros = zeros && holdsOnlyZeros(line); });
+    forEachLine(engine, [&](const DelayLine& line, bool) { zeros = zeros && holdsOnlyZeros(line); });
     return zeros;
 }
 
@@ -282,12 +283,8 @@ void applyEffectsToSilence(SynthEngine& engine, float* left, float* right, int n
     }
     for (const int k : { smoothDelayMix, smoothDelayTime, smoothReverbMix, smoothReverbSize, smoothMasterGain })
         stepSmootherTimes(fx[k], n);
-    advanceLine(chorus.left, static_cast<size_t>(chorusSamples));
-    advanceLine(chorus.right, static_cast<size_t>(chorusSamples));
-    int k = 0;
-    forEachLine(engine, [&](DelayLine& line) {
-        if (k++ >= 2)
-            advanceLine(line, static_cast<size_t>(n));
+    forEachLine(engine, [&](DelayLine& line, bool chorusLine) {
+        advanceLine(line, static_cast<size_t>(chorusLine ? chorusSamples : n));
     });
     std::fill_n(left, n, 0.0f);
     std::fill_n(right, n, 0.0f);
