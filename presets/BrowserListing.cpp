@@ -11,16 +11,9 @@ std::array<int, numSidebarEntries> countSidebarEntries(const PresetLibrary& libr
     std::array<int, numSidebarEntries> counts {};
     for (const auto* list : { &library.factoryPresets, &library.userPresets })
         for (const auto& preset : *list)
-        {
-            ++counts[0];
-            if (library.isFavourite(presetKey(preset)))
-                ++counts[1];
-            if (preset.isUser)
-                ++counts[2];
-            const auto category = static_cast<unsigned>(preset.category);
-            if (category < static_cast<unsigned>(numCategories))
-                ++counts[3 + category];
-        }
+            for (size_t entry = 0; entry < sidebarFilters.size(); ++entry)
+                if (passesKind(sidebarFilters[entry], library, preset))
+                    ++counts[entry];
     return counts;
 }
 

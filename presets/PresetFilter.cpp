@@ -8,18 +8,6 @@ namespace corvane::presets
 {
 namespace
 {
-bool passesKind(const PresetFilter& filter, const PresetLibrary& library, const Preset& preset)
-{
-    switch (filter.kind)
-    {
-        case PresetFilter::all: return true;
-        case PresetFilter::favourites: return library.isFavourite(presetKey(preset));
-        case PresetFilter::user: return preset.isUser;
-        case PresetFilter::oneCategory: return preset.category == filter.category;
-        default: return false;
-    }
-}
-
 std::string haystackOf(const Preset& preset)
 {
     std::string haystack = preset.name;

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "presets/Preset.h"
+#include "presets/PresetLibrary.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-namespace corvane
-{
-class PresetLibrary;
-}
 
 namespace corvane::presets
 {
@@ -26,6 +22,21 @@ struct PresetFilter
 
     bool operator==(const PresetFilter&) const = default;
 };
+
+// Whether the preset is of the kind the filter shows (step one of matching, before the search text):
+// all presets, a favourite, a user preset, or one of the filter's category. Any other kind passes none.
+// Inline: the sidebar counts ask it sixteen times per preset.
+inline bool passesKind(const PresetFilter& filter, const PresetLibrary& library, const Preset& preset)
+{
+    switch (filter.kind)
+    {
+        case PresetFilter::all: return true;
+        case PresetFilter::favourites: return library.isFavourite(presetKey(preset));
+        case PresetFilter::user: return preset.isUser;
+        case PresetFilter::oneCategory: return preset.category == filter.category;
+        default: return false;
+    }
+}
 
 // One step of a gathering pass: appends the preset to the results when it passes the filter and
 // every space-separated token of the search text occurs in its name, category, description or tags
