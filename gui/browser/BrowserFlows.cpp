@@ -1,5 +1,6 @@
 #include "gui/browser/Browser.h"
 
+#include "presets/BrowserListing.h"
 #include "presets/UserPresetEdits.h"
 #include "processor/CorvaneTesselProcessor.h"
 
@@ -27,11 +28,6 @@ std::map<std::string, float> changedParameterValues(juce::AudioProcessor& proces
             values[ranged->getParameterID().toStdString()] = v;
     }
     return values;
-}
-
-bool listsKey(const std::vector<const Preset*>& results, const std::string& key)
-{
-    return std::any_of(results.begin(), results.end(), [&](const Preset* p) { return presetKey(*p) == key; });
 }
 } // namespace
 
@@ -86,7 +82,7 @@ void Browser::saveAsUserPreset(std::string name, presets::Category category)
     refresh(false);
 
     // A filter or search that hides the new preset gives way to the user presets.
-    if (!listsKey(results, processor.currentPresetKey.load()))
+    if (presets::lastRowWithKey(results, processor.currentPresetKey.load()) < 0)
     {
         filter = { presets::PresetFilter::user, presets::Category::pad };
         card.setMode(PresetCard::view);
