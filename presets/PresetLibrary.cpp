@@ -101,12 +101,7 @@ juce::File PresetLibrary::userPresetSource(const Preset& preset) const
         if (index < userPresetSources.size())
             return userPresetSources[index];
     }
-    return userPresetFile(preset.name);
-}
-
-bool PresetLibrary::isInPresetsFolder(const juce::File& file) const
-{
-    return file.getParentDirectory() == presetsFolder();
+    return {};
 }
 
 juce::var presetToJson(const Preset& preset)

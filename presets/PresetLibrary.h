@@ -41,14 +41,11 @@ public:
     // from a hand-edited file can never point outside the Presets folder.
     juce::File userPresetFile(std::string_view name) const;
 
-    // The file a preset of the user list was read from. A hand-edited file may store another name
-    // than its own, so this, not userPresetFile of the name, is the file to remove or replace.
-    // For a preset outside the user list it is userPresetFile of its name.
+    // The file an entry of the user list was read from, always one directly in the Presets folder;
+    // juce::File() for any other preset (a factory preset, a copy). A hand-edited file may store
+    // another name than its own, so this, not userPresetFile of the name, is the file to remove or
+    // replace.
     juce::File userPresetSource(const Preset& preset) const;
-
-    // Whether the file lies directly in the Presets folder: the only place preset files are
-    // written or removed.
-    bool isInPresetsFolder(const juce::File& file) const;
 
     // Writes the preset as a user preset file under its safe name and rescans; false if nothing was saved.
     bool saveUserPreset(Preset preset);

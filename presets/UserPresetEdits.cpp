@@ -1,26 +1,9 @@
 #include "presets/UserPresetEdits.h"
 
+#include <string>
+
 namespace corvane
 {
-namespace
-{
-std::string userKey(std::string_view name)
-{
-    return "user/" + std::string(name);
-}
-
-// The listed user preset behind the reference, or null: a stale or foreign reference is refused.
-const Preset* listedUserPreset(const PresetLibrary& library, const Preset& preset)
-{
-    if (!preset.isUser || library.findByKey(userKey(preset.name)) == nullptr)
-        return nullptr;
-    for (const auto& listed : library.userPresets)
-        if (&listed == &preset)
-            return &listed;
-    return nullptr;
-}
-} // namespace
-
 bool isSameFile(const juce::File& a, const juce::File& b)
 {
     if (a == b)
@@ -31,38 +14,37 @@ bool isSameFile(const juce::File& a, const juce::File& b)
 
 bool renameUserPreset(PresetLibrary& library, const Preset& preset, std::string_view newName)
 {
-    const auto* listed = listedUserPreset(library, preset);
+    // Only an entry of the user list has a file: a factory preset, a copy or a stale entry is refused.
+    const juce::File source = library.userPresetSource(preset);
     const std::string safe = makeSafeFileName(newName);
-    if (listed == nullptr || safe.empty())
+    if (source == juce::File() || safe.empty())
         return false;
 
-    const std::string oldName = listed->name;
-    const juce::File source = library.userPresetSource(*listed);
     // Another preset's file under the new name is refused rather than replaced: the user chose to
     // rename this preset, not to lose that one. The same file under another letter case is no
     // other preset. (A folder in the way is left to fail the write.)
     if (const auto target = library.userPresetFile(safe); target.existsAsFile() && !isSameFile(source, target))
         return false;
 
-    const bool wasFavourite = library.isFavourite(userKey(oldName));
-    Preset copy = *listed;
-    copy.name = safe;
-    if (!library.saveUserPreset(std::move(copy)))
+    const std::string oldKey = presetKey(preset);
+    const bool wasFavourite = library.isFavourite(oldKey);
+    Preset renamed = preset;
+    renamed.name = safe;
+    const std::string newKey = presetKey(renamed);
+    if (!library.saveUserPreset(std::move(renamed)))
         return false;
 
     // The old file goes only once the new one is written, and only when it is another file: where
     // the file system ignores letter case, a rename that changes only the case rewrote it in place.
     // A hand-edited file whose stored name differs from its own name is removed too, so the old
     // entry does not come back at the next rescan.
-    bool removedSource = false;
-    if (library.isInPresetsFolder(source) && !isSameFile(source, library.userPresetFile(safe)))
-        removedSource = source.deleteFile();
+    const bool removedSource = !isSameFile(source, library.userPresetFile(safe)) && source.deleteFile();
 
-    if (safe != oldName)
+    if (newKey != oldKey)
     {
-        library.favourites.erase(userKey(oldName));
+        library.favourites.erase(oldKey);
         if (wasFavourite)
-            library.favourites.insert(userKey(safe));
+            library.favourites.insert(newKey);
         library.saveFavourites();
     }
     if (removedSource)
@@ -72,16 +54,12 @@ bool renameUserPreset(PresetLibrary& library, const Preset& preset, std::string_
 
 bool deleteUserPreset(PresetLibrary& library, const Preset& preset)
 {
-    const auto* listed = listedUserPreset(library, preset);
-    if (listed == nullptr)
+    const juce::File source = library.userPresetSource(preset);
+    const std::string key = presetKey(preset);
+    if (source == juce::File() || !source.deleteFile())
         return false;
 
-    const std::string name = listed->name;
-    const juce::File source = library.userPresetSource(*listed);
-    if (!library.isInPresetsFolder(source) || !source.deleteFile())
-        return false;
-
-    if (library.favourites.erase(userKey(name)) > 0)
+    if (library.favourites.erase(key) > 0)
         library.saveFavourites();
     library.rescanUserPresets();
     return true;
