@@ -26,8 +26,7 @@ PresetCard::PresetCard(CorvaneTesselProcessor& owner, const ThemeSource& themeSo
           [this] { confirm(); }),
       cancelButton(
           "CANCEL", themeSource, [](const Palette& p) { return p.textDim; }, [this] { setMode(view); }),
-      processor(owner),
-      theme(themeSource)
+      processor(owner)
 {
     for (auto* button :
          { &favouriteButton, &saveAsButton, &renameButton, &deleteButton, &confirmButton, &cancelButton })
@@ -37,7 +36,7 @@ PresetCard::PresetCard(CorvaneTesselProcessor& owner, const ThemeSource& themeSo
     {
         const auto pillCategory = static_cast<presets::Category>(c);
         auto pill = std::make_unique<PillButton>(
-            categoryName(pillCategory), theme,
+            categoryName(pillCategory), themeSource,
             [this, pillCategory, c](const Palette& p) {
                 return category == pillCategory ? categoryColour(c) : p.textDim;
             },

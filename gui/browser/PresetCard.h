@@ -76,7 +76,6 @@ private:
     bool shownIsFavourite() const;
 
     CorvaneTesselProcessor& processor;
-    const ThemeSource& theme;
     const Preset* preset = nullptr;
     int mode = view;
     presets::Category category = presets::Category::pad;
