@@ -2,6 +2,7 @@
 
 #include "processor/CorvaneTesselProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane::levels

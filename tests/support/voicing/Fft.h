@@ -12,8 +12,6 @@ class PowerSpectrum
 public:
     explicit PowerSpectrum(size_t frameSize);
 
-    size_t frameSize() const { return window.size(); }
-
     // |L[k]|^2 + |R[k]|^2, k = 0 .. frameSize / 2, of the frames that start at left and right.
     const std::vector<double>& ofStereo(const float* left, const float* right);
 

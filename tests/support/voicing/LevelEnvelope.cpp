@@ -51,8 +51,9 @@ EnvelopeMeasures envelopeMeasures(const LevelEnvelope& envelope)
     const auto held = std::min(noteOff, envelope.db.size());
     if (held == 0)
         return m;
-    const auto peak = std::max_element(envelope.db.begin(), envelope.db.begin() + static_cast<long>(held));
-    m.peakDb = *peak;
+    const auto peak = static_cast<size_t>(
+        std::max_element(envelope.db.begin(), envelope.db.begin() + static_cast<long>(held)) - envelope.db.begin());
+    m.peakDb = envelope.db[peak];
     // The attack is judged against the loudest 100 ms rather than the loudest instant, so that
     // the crest of a tremolo or of beating unison copies does not count as the end of the attack.
     const size_t span = static_cast<size_t>(std::lround(0.1 / LevelEnvelope::hopSeconds));
@@ -70,12 +71,11 @@ EnvelopeMeasures envelopeMeasures(const LevelEnvelope& envelope)
     m.attackMs = 1000.0 * envelope.seconds(attack);
 
     m.decayMs = std::numeric_limits<double>::quiet_NaN();
-    for (auto i = static_cast<size_t>(peak - envelope.db.begin()); i < held; ++i)
+    for (size_t i = peak; i < held; ++i)
     {
         if (envelope.db[i] <= m.peakDb - 20.0)
         {
-            m.decayMs = 1000.0
-                      * (envelope.seconds(i) - envelope.seconds(static_cast<size_t>(peak - envelope.db.begin())));
+            m.decayMs = 1000.0 * (envelope.seconds(i) - envelope.seconds(peak));
             break;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace corvane::voicing
 {
@@ -54,9 +55,7 @@ double noiseShare(const Performance& take, size_t size)
     for (size_t start = 0; start + size <= take.noteOff; start += size / 2)
     {
         const auto& power = spectrum.ofStereo(take.left.data() + start, take.right.data() + start);
-        double frameEnergy = 0.0;
-        for (double p : power)
-            frameEnergy += p;
+        const double frameEnergy = std::accumulate(power.begin(), power.end(), 0.0);
         energy += frameEnergy;
         noise += frameEnergy > 0.0 ? frameEnergy * noiseShareOf(power, firstBin) : 0.0;
     }
@@ -86,9 +85,7 @@ SpectrumMeasures spectrumMeasures(const Performance& take)
     for (size_t start = 0; start + frameSize <= take.noteOff; start += hop)
     {
         const auto& power = spectrum.ofStereo(take.left.data() + start, take.right.data() + start);
-        double frameEnergy = 0.0;
-        for (double p : power)
-            frameEnergy += p;
+        const double frameEnergy = std::accumulate(power.begin(), power.end(), 0.0);
         if (frameEnergy <= 0.0)
             continue;
         energy += frameEnergy;
