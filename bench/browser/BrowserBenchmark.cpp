@@ -7,6 +7,8 @@
 #include "gui/browser/Browser.h"
 #include "gui/look/Typefaces.h"
 #include "presets/BrowserListing.h"
+#include "presets/JsonText.h"
+#include "presets/Utf8Text.h"
 #include "processor/CorvaneTesselProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -63,11 +65,8 @@ void writeUserPresets(corvane::PresetLibrary& library, int count)
     const auto folder = library.root.getChildFile("Presets");
     folder.createDirectory();
     for (const auto& p : presets)
-    {
-        corvane::Preset copy = p;
-        copy.isUser = true;
-        library.userPresetFile(p.name).replaceWithText(juce::JSON::toString(corvane::presetToJson(copy)));
-    }
+        library.userPresetFile(p.name).replaceWithText(
+            corvane::fromUtf8(corvane::toJsonText(corvane::presetToJson(p))));
 }
 
 struct Options
