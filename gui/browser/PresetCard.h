@@ -70,7 +70,7 @@ public:
 
 private:
     void paintForm(juce::Graphics& g, float w) const;
-    void paintPreset(juce::Graphics& g, float w, float h) const;
+    void paintPreset(juce::Graphics& g, float w) const;
     void paintFilterPreview(juce::Graphics& g, float w) const;
     void paintAmpPreview(juce::Graphics& g, float w) const;
     bool shownIsFavourite() const;

@@ -51,7 +51,7 @@ void PresetCard::paint(juce::Graphics& g)
         drawText(g, "Pick a preset on the left.", { 0.0f, 0.0f, w, h }, 12.0f, Face::Regular, toColour(palette.textDim),
                  juce::Justification::centred);
     else
-        paintPreset(g, w, h);
+        paintPreset(g, w);
 }
 
 void PresetCard::paintForm(juce::Graphics& g, float w) const
@@ -70,7 +70,7 @@ void PresetCard::paintForm(juce::Graphics& g, float w) const
         drawText(g, "CATEGORY", { 14.0f, 190.0f, w - 28.0f, 16.0f }, 9.0f, Face::Bold, toColour(palette.textDim));
 }
 
-void PresetCard::paintPreset(juce::Graphics& g, float w, float) const
+void PresetCard::paintPreset(juce::Graphics& g, float w) const
 {
     const auto categoryIndex = static_cast<int>(preset->category);
     const Rgb k = categoryColour(categoryIndex);
