@@ -7,9 +7,13 @@
 
 namespace corvane::gui
 {
-SidebarItem::SidebarItem(presets::PresetFilter itemFilter, juce::String itemLabel, Rgb itemColour, const ThemeSource&,
-                         std::function<void()> clicked)
-    : Pressable(itemLabel, std::move(clicked)), filter(itemFilter), label(std::move(itemLabel)), colour(itemColour)
+SidebarItem::SidebarItem(presets::PresetFilter itemFilter, juce::String itemLabel, Rgb itemColour,
+                         const ThemeSource& themeSource, std::function<void()> clicked)
+    : Pressable(itemLabel, std::move(clicked)),
+      filter(itemFilter),
+      label(std::move(itemLabel)),
+      colour(itemColour),
+      theme(themeSource)
 {
 }
 

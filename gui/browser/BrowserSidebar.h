@@ -28,6 +28,9 @@ public:
     // Written by the browser at every refresh, which then repaints the entry.
     int count = 0;
     bool selected = false;
+
+private:
+    const ThemeSource& theme;
 };
 
 // The browser's left column: one entry per filter (all, favourites, user presets, each category).

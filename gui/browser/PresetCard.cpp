@@ -26,7 +26,8 @@ PresetCard::PresetCard(CorvaneTesselProcessor& owner, const ThemeSource& themeSo
           [this] { confirm(); }),
       cancelButton(
           "CANCEL", themeSource, [](const Palette& p) { return p.textDim; }, [this] { setMode(view); }),
-      processor(owner)
+      processor(owner),
+      theme(themeSource)
 {
     for (auto* button :
          { &favouriteButton, &saveAsButton, &renameButton, &deleteButton, &confirmButton, &cancelButton })
@@ -36,7 +37,7 @@ PresetCard::PresetCard(CorvaneTesselProcessor& owner, const ThemeSource& themeSo
     {
         const auto pillCategory = static_cast<presets::Category>(c);
         auto pill = std::make_unique<PillButton>(
-            categoryName(pillCategory), themeSource,
+            categoryName(pillCategory), theme,
             [this, pillCategory, c](const Palette& p) {
                 return category == pillCategory ? categoryColour(c) : p.textDim;
             },

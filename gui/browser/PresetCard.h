@@ -76,6 +76,7 @@ private:
     bool shownIsFavourite() const;
 
     CorvaneTesselProcessor& processor;
+    const ThemeSource& theme;
     const Preset* preset = nullptr;
     int mode = view;
     presets::Category category = presets::Category::pad;

@@ -22,7 +22,10 @@ juce::String rowTagsText(const Preset& preset)
     return text;
 }
 
-PresetList::PresetList(const ThemeSource&, const PresetLibrary& presetLibrary) : library(presetLibrary) {}
+PresetList::PresetList(const ThemeSource& themeSource, const PresetLibrary& presetLibrary)
+    : theme(themeSource), library(presetLibrary)
+{
+}
 
 PresetList::~PresetList() = default;
 
