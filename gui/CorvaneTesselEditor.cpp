@@ -27,7 +27,8 @@ CorvaneTesselEditor::CorvaneTesselEditor(CorvaneTesselProcessor& p)
     setResizable(true, true);
     setResizeLimits(675, 420, 1800, 1120);
     if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio(static_cast<double>(canvasWidth / canvasHeight));
+        // In double: the float quotient of 900 / 560 makes some heights' widths a pixel short.
+        constrainer->setFixedAspectRatio(static_cast<double>(canvasWidth) / static_cast<double>(canvasHeight));
     const float s = std::clamp(stored, minScale, maxScale);
     setSize(static_cast<int>(std::round(canvasWidth * s)), static_cast<int>(std::round(canvasHeight * s)));
 }

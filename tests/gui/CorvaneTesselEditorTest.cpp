@@ -82,6 +82,28 @@ TEST_F(WindowTest, ResizesKeepTheLimitsAndTheAspectRatio)
     EXPECT_TRUE(editor->isResizable());
 }
 
+TEST_F(WindowTest, EveryHeightAndWidthWithinTheLimitsGetsTheOtherSideOfTheCanvasRatio)
+{
+    const auto editor = open();
+    auto* constrainer = editor->getConstrainer();
+    ASSERT_NE(constrainer, nullptr);
+    const juce::Rectangle<int> screen { 0, 0, 4000, 4000 };
+    // The nearest whole number to a side times 900 / 560 or 560 / 900: the product is exact and
+    // the one division correctly rounded, and the framework rounds halves to even as roundToInt does.
+    for (int height = 420; height <= 1120; ++height)
+    {
+        juce::Rectangle<int> bounds { 0, 0, 900, height };
+        constrainer->checkBounds(bounds, editor->getBounds(), screen, false, false, true, false);
+        ASSERT_EQ(bounds.getWidth(), juce::roundToInt(height * 900.0 / 560.0)) << "height " << height;
+    }
+    for (int width = 675; width <= 1800; ++width)
+    {
+        juce::Rectangle<int> bounds { 0, 0, width, 560 };
+        constrainer->checkBounds(bounds, editor->getBounds(), screen, false, false, false, true);
+        ASSERT_EQ(bounds.getHeight(), juce::roundToInt(width * 560.0 / 900.0)) << "width " << width;
+    }
+}
+
 TEST_F(WindowTest, HoldsTheSharedTypefacesWhileOpen)
 {
     std::weak_ptr<gui::Faces> watch;
