@@ -25,13 +25,23 @@ void HandleView::mouseDown(const juce::MouseEvent& e)
     draggedHandle = handleAt(e.position);
     if (!draggedHandle)
         return;
-    beginGestures(parametersOf(*draggedHandle));
-    handlePressed(*draggedHandle, e.position);
+    const auto ids = parametersOf(*draggedHandle);
+    beginGestures(ids);
+    // The framework reports a double-click only after its second release; acting on the press
+    // puts the reset inside the gestures that press opened.
+    resetPress = e.getNumberOfClicks() >= 2;
+    if (!resetPress)
+    {
+        handlePressed(*draggedHandle, e.position);
+        return;
+    }
+    resetToDefaults(ids);
+    repaint();
 }
 
 void HandleView::mouseDrag(const juce::MouseEvent& e)
 {
-    if (draggedHandle)
+    if (draggedHandle && !resetPress)
         dragHandle(*draggedHandle, e.position);
 }
 
@@ -42,14 +52,5 @@ void HandleView::mouseUp(const juce::MouseEvent&)
     draggedHandle.reset();
     endGestures();
     repaint();
-}
-
-void HandleView::mouseDoubleClick(const juce::MouseEvent& e)
-{
-    if (const auto handle = handleAt(e.position))
-    {
-        resetToDefaults(parametersOf(*handle));
-        repaint();
-    }
 }
 } // namespace corvane::gui

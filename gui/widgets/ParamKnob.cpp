@@ -62,13 +62,18 @@ void ParamKnob::mouseDown(const juce::MouseEvent& e)
         return;
     dragging = true;
     attachment.beginGesture();
+    // The framework reports a double-click only after its second release; acting on the press
+    // puts the reset inside the gesture that press opened, and no drag of it moves the knob off.
+    resetPress = e.getNumberOfClicks() >= 2;
+    if (resetPress)
+        send(parameter.convertFrom0to1(parameter.getDefaultValue()));
     anchor(e);
     repaint();
 }
 
 void ParamKnob::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!dragging)
+    if (!dragging || resetPress)
         return;
     // Pressing or releasing Shift mid-drag continues from where the knob is, so the value never jumps.
     if (e.mods.isShiftDown() != fineDrag)
@@ -88,12 +93,6 @@ void ParamKnob::mouseUp(const juce::MouseEvent&)
     dragging = false;
     attachment.endGesture();
     repaint();
-}
-
-void ParamKnob::mouseDoubleClick(const juce::MouseEvent&)
-{
-    // The second press of a double-click has opened a gesture, so the reset usually joins it.
-    send(parameter.convertFrom0to1(parameter.getDefaultValue()));
 }
 
 void ParamKnob::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

@@ -19,7 +19,6 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
-    void mouseDoubleClick(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
     juce::RangedAudioParameter& getParameter() const { return parameter; }
@@ -38,5 +37,7 @@ private:
     float dragStartY = 0.0f;
     float dragStartValue = 0.0f;
     bool fineDrag = false;
+    // The press that made a double-click reset the knob, which stays at its default until release.
+    bool resetPress = false;
 };
 } // namespace corvane::gui

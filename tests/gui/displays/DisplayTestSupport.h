@@ -58,13 +58,16 @@ inline void release(juce::Component& c, juce::Point<float> p, int clicks = 1)
 {
     c.mouseUp(mouseEvent(c, p, juce::ModifierKeys(), clicks));
 }
-// Two clicks, each a press and release of its own, then the double-click itself.
-inline void doubleClick(juce::Component& c, juce::Point<float> p)
+// As JUCE delivers a double-click: two clicks, the second press counting two, then the
+// double-click itself after the second release. The hand may drift before that release.
+inline void doubleClick(juce::Component& c, juce::Point<float> p, juce::Point<float> drift = {})
 {
     press(c, p);
     release(c, p);
     press(c, p, leftButton(), 2);
-    release(c, p, 2);
-    c.mouseDoubleClick(mouseEvent(c, p, juce::ModifierKeys(), 2));
+    if (drift != juce::Point<float>())
+        dragTo(c, p + drift);
+    release(c, p + drift, 2);
+    c.mouseDoubleClick(mouseEvent(c, p + drift, juce::ModifierKeys(), 2));
 }
 } // namespace corvane::gui::testing

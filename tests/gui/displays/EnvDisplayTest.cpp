@@ -147,19 +147,24 @@ TEST_F(EnvDisplayTest, ClosingTheEditorMidDragEndsTheGestures)
     EXPECT_EQ(log.count('b'), 2);
 }
 
-TEST_F(EnvDisplayTest, DoubleClickOnADotResetsItsParametersEachInAGestureOfItsOwn)
+TEST_F(EnvDisplayTest, DoubleClickOnADotResetsItsParametersInsideTheGesturesOfItsSecondPress)
 {
-    fixture.setPlain("fenv_d", 5000.0f);
-    fixture.setPlain("fenv_s", 0.9f);
-    fixture.setPlain("fenv_a", 300.0f);
-    log.clear();
-    doubleClick(*display, at(1, 1));
-    EXPECT_TRUE(gesturesClosed());
-    EXPECT_EQ(kindsFor("fenv_d").substr(kindsFor("fenv_d").size() - 3), "bse");
-    EXPECT_NEAR(fixture.plain("fenv_d"), 450.0f, 0.05f);
-    EXPECT_FLOAT_EQ(fixture.plain("fenv_s"), 0.25f);
-    EXPECT_NEAR(fixture.plain("fenv_a"), 300.0f, 0.05f) << "the attack dot was not clicked";
-    EXPECT_EQ(kindsFor("fenv_a"), "");
+    for (const juce::Point<float> drift : { juce::Point<float>(), { 6.0f, 5.0f } })
+    {
+        SCOPED_TRACE("drift " + drift.toString());
+        fixture.setPlain("fenv_d", 5000.0f);
+        fixture.setPlain("fenv_s", 0.9f);
+        fixture.setPlain("fenv_a", 300.0f);
+        log.clear();
+        doubleClick(*display, at(1, 1), drift);
+        EXPECT_TRUE(gesturesClosed());
+        EXPECT_EQ(kindsFor("fenv_d"), "bebse");
+        EXPECT_EQ(kindsFor("fenv_s"), "bebse");
+        EXPECT_NEAR(fixture.plain("fenv_d"), 450.0f, 0.05f);
+        EXPECT_FLOAT_EQ(fixture.plain("fenv_s"), 0.25f);
+        EXPECT_NEAR(fixture.plain("fenv_a"), 300.0f, 0.05f) << "the attack dot was not clicked";
+        EXPECT_EQ(kindsFor("fenv_a"), "");
+    }
 }
 
 TEST_F(EnvDisplayTest, HoverHighlightsADotAndLeavingClearsIt)

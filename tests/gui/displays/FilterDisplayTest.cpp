@@ -167,15 +167,20 @@ TEST_F(FilterDisplayTest, ClosingTheEditorMidDragEndsTheGestures)
     EXPECT_EQ(log.count('b'), 2);
 }
 
-TEST_F(FilterDisplayTest, DoubleClickResetsCutoffAndResonanceEachInAGestureOfItsOwn)
+TEST_F(FilterDisplayTest, DoubleClickResetsCutoffAndResonanceInsideTheGesturesOfItsSecondPress)
 {
-    doubleClick(*display, { 350.0f, 60.0f });
-    EXPECT_TRUE(gesturesClosed());
-    // Each click is a short drag of its own; the reset follows as one complete gesture per parameter.
-    EXPECT_EQ(kindsFor("cutoff"), "bsebsebse");
-    EXPECT_EQ(kindsFor("res"), "bsebsebse");
-    EXPECT_NEAR(fixture.plain("cutoff"), 1800.0f, 0.5f);
-    EXPECT_FLOAT_EQ(fixture.plain("res"), 0.25f);
+    for (const juce::Point<float> drift : { juce::Point<float>(), { 4.0f, -3.0f } })
+    {
+        SCOPED_TRACE("drift " + drift.toString());
+        log.clear();
+        doubleClick(*display, { 350.0f, 60.0f }, drift);
+        EXPECT_TRUE(gesturesClosed());
+        // The first click is a short drag of its own; the second press resets and holds still.
+        EXPECT_EQ(kindsFor("cutoff"), "bsebse");
+        EXPECT_EQ(kindsFor("res"), "bsebse");
+        EXPECT_NEAR(fixture.plain("cutoff"), 1800.0f, 0.5f);
+        EXPECT_FLOAT_EQ(fixture.plain("res"), 0.25f);
+    }
 }
 
 TEST_F(FilterDisplayTest, HoverNearTheHandleRepaintsOnlyWhenItChanges)

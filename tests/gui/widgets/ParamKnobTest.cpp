@@ -160,21 +160,34 @@ TEST_F(KnobFixture, WheelDuringADragJoinsTheOpenGesture)
 
 TEST_F(KnobFixture, DoubleClickResetsToTheDefaultInsideTheGestureOfItsSecondPress)
 {
-    auto knob = knobOn("res", 0.8f);
-    press(*knob, 40.0f);
-    release(*knob);
-    press(*knob, 40.0f, false, 2);
-    knob->mouseDoubleClick(mouseEvent(*knob, { 31.0f, 40.0f }, leftButton(), 2));
-    EXPECT_NEAR(value("res"), 0.25f, 1e-6f);
-    EXPECT_EQ(log.count('b') - log.count('e'), 1) << "exactly one gesture open until release";
-    release(*knob);
-    EXPECT_EQ(log.kinds(), "bebse");
-
-    // Without an open gesture the reset is a gesture of its own; at the default it sends nothing.
-    auto idle = knobOn("res", 0.8f);
-    idle->mouseDoubleClick(mouseEvent(*idle, { 31.0f, 40.0f }, leftButton(), 2));
-    idle->mouseDoubleClick(mouseEvent(*idle, { 31.0f, 40.0f }, leftButton(), 2));
-    EXPECT_EQ(log.kinds(), "bse");
+    // As JUCE delivers a double-click: two presses and releases, the second press counting two
+    // clicks, then the double-click itself after the second release.
+    const struct
+    {
+        const char* name;
+        float start;
+        float wobbleY; // where the hand drifts to before the second release
+        const char* expected;
+    } cases[] {
+        { "away from the default", 0.8f, 40.0f, "bebse" },
+        { "with the hand drifting before the release", 0.8f, 10.0f, "bebse" },
+        { "at the default already", 0.25f, 40.0f, "bebe" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto knob = knobOn("res", c.start);
+        press(*knob, 40.0f);
+        release(*knob);
+        press(*knob, 40.0f, false, 2);
+        EXPECT_NEAR(value("res"), 0.25f, 1e-6f) << "reset by the press";
+        EXPECT_EQ(log.count('b') - log.count('e'), 1) << "exactly one gesture open until release";
+        drag(*knob, c.wobbleY);
+        knob->mouseUp(mouseEvent(*knob, { 31.0f, c.wobbleY }, juce::ModifierKeys(), 2));
+        knob->mouseDoubleClick(mouseEvent(*knob, { 31.0f, c.wobbleY }, juce::ModifierKeys(), 2));
+        EXPECT_NEAR(value("res"), 0.25f, 1e-6f);
+        EXPECT_EQ(log.kinds(), c.expected);
+    }
 }
 
 TEST_F(KnobFixture, OtherButtonsAndASecondPressAreIgnored)
