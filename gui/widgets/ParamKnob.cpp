@@ -29,6 +29,12 @@ ParamKnob::ParamKnob(juce::RangedAudioParameter& param, const ThemeSource& theme
 {
 }
 
+ParamKnob::~ParamKnob()
+{
+    if (dragging)
+        attachment.endGesture();
+}
+
 void ParamKnob::mouseEnter(const juce::MouseEvent&)
 {
     repaint();

@@ -13,6 +13,8 @@ class ParamKnob : public juce::Component
 {
 public:
     ParamKnob(juce::RangedAudioParameter& param, const ThemeSource& theme);
+    // Ends a gesture still open: an editor closed mid-drag must not leave the host waiting.
+    ~ParamKnob() override;
 
     void mouseEnter(const juce::MouseEvent&) override;
     void mouseExit(const juce::MouseEvent&) override;

@@ -190,6 +190,45 @@ TEST_F(KnobFixture, DoubleClickResetsToTheDefaultInsideTheGestureOfItsSecondPres
     }
 }
 
+TEST_F(KnobFixture, DestroyingTheKnobEndsTheGestureItHolds)
+{
+    const struct
+    {
+        const char* name;
+        void (*before)(KnobFixture&, Knob&);
+        const char* expected;
+    } cases[] {
+        { "mid-drag",
+          [](KnobFixture& f, Knob& k) {
+              f.press(k, 100.0f);
+              f.drag(k, 80.0f);
+          },
+          "bse" },
+        { "holding a double-click's second press",
+          [](KnobFixture& f, Knob& k) {
+              f.press(k, 40.0f);
+              f.release(k);
+              f.press(k, 40.0f, false, 2);
+          },
+          "bebse" },
+        { "after the release",
+          [](KnobFixture& f, Knob& k) {
+              f.press(k, 100.0f);
+              f.drag(k, 80.0f);
+              f.release(k);
+          },
+          "bse" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto knob = knobOn("res", 0.8f);
+        c.before(*this, *knob);
+        knob.reset();
+        EXPECT_EQ(log.kinds(), c.expected);
+    }
+}
+
 TEST_F(KnobFixture, OtherButtonsAndASecondPressAreIgnored)
 {
     auto knob = knobOn("res", 0.2f);
