@@ -33,7 +33,35 @@ CorvaneTesselEditor::CorvaneTesselEditor(CorvaneTesselProcessor& p)
     setSize(static_cast<int>(std::round(canvasWidth * s)), static_cast<int>(std::round(canvasHeight * s)));
 }
 
-CorvaneTesselEditor::~CorvaneTesselEditor() = default;
+CorvaneTesselEditor::~CorvaneTesselEditor()
+{
+    releaseHeldButtons();
+}
+
+void CorvaneTesselEditor::releaseHeldButtons()
+{
+    // A host may close the window while a button is held on it. The release then reaches no window
+    // of ours, and the framework would still take the button as down: the next press in any of our
+    // windows would count as part of the old drag and be lost. A release through the window while
+    // it still has one ends the drag as the user's own release would.
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+    bool released = false;
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+    {
+        auto* held = source.getComponentUnderMouse();
+        if (!source.isDragging() || held == nullptr || !(held == this || isParentOf(held)))
+            continue;
+        const auto mods = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+        peer->handleMouseEvent(source.getType(), peer->globalToLocal(source.getScreenPosition()), mods,
+                               source.getCurrentPressure(), source.getCurrentOrientation(),
+                               juce::Time::currentTimeMillis(), {}, source.getIndex());
+        released = true;
+    }
+    if (released)
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+}
 
 void CorvaneTesselEditor::resized()
 {

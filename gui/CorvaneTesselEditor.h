@@ -30,6 +30,8 @@ private:
         void operator()(std::shared_ptr<gui::Faces>* holder) const { gui::releaseFaces(holder); }
     };
 
+    void releaseHeldButtons();
+
     CorvaneTesselProcessor& processor;
     // Keeps the shared typefaces alive while the window is open; released after the content.
     std::unique_ptr<std::shared_ptr<gui::Faces>, FacesRelease> faces;
