@@ -4,6 +4,8 @@
 // every parameter at its default), in the window's pixels at scale 1, and the parameters a press
 // on each one takes hold of. Both formats' host tests reach for them with the screen's pointer.
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace corvane::testing
@@ -43,4 +45,10 @@ inline const std::vector<HeldControl>& heldControls()
 
 // The PERFORM strip's cutoff knob, on every page.
 inline constexpr CanvasPoint cutoffKnob { 328, 497 };
+
+// How often a host's log of one parameter, "b" begin, "s" value, "e" end, holds one of them.
+inline int count(const std::string& kinds, char kind)
+{
+    return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
+}
 } // namespace corvane::testing

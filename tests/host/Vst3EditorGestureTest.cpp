@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,17 +13,13 @@
 // server's, the gestures the begin, perform and end edits JUCE's hosting passes on.
 
 using corvane::testing::CanvasPoint;
+using corvane::testing::count;
 using corvane::testing::pump;
 using corvane::testing::ScreenPointer;
 using corvane::testing::ShownEditor;
 
 namespace
 {
-int count(const std::string& kinds, char kind)
-{
-    return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
-}
-
 // What the host has been told, per parameter index: "b" begin, "s" value, "e" end.
 struct HostGestures : juce::AudioProcessorListener
 {

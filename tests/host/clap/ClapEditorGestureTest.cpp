@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 
@@ -17,16 +16,12 @@
 using namespace corvane::clap;
 using namespace corvane::clap::testing;
 using corvane::testing::CanvasPoint;
+using corvane::testing::count;
 using corvane::testing::ScreenPointer;
 using corvane::testing::ScreenWatch;
 
 namespace
 {
-int count(const std::string& kinds, char kind)
-{
-    return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
-}
-
 class ClapEditorGestures : public ::testing::Test
 {
 protected:
