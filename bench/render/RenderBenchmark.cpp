@@ -6,8 +6,10 @@
 // path in turn, so that load from elsewhere hits them alike), --seconds <s> (length of the held
 // part), --set <id>=<value> (a parameter on top of every workload's own settings; repeatable),
 // --checksum (also a hash of every output sample on each path: the paths must agree, and a
-// change meant to leave the sound alone can show it left every bit alone).
+// change meant to leave the sound alone can show it left every bit alone). Then the blocks
+// crowded with events (w4, e4000), through each format's way in (EventBlocks.h).
 #include "bench/ThreadCpuTime.h"
+#include "bench/render/EventBlocks.h"
 #include "processor/CorvaneTesselProcessor.h"
 #include "processor/engine/EngineLifecycle.h"
 #include "processor/engine/LanePaths.h"
@@ -145,6 +147,7 @@ struct Options
     double heldSeconds = 10.0;
     double tailSeconds = 21.0;   // one second of release inside, then 20 s of tails
     double silentSeconds = 60.0; // after the note of the silence workload
+    double eventSeconds = 2.0;   // of each event workload
     int runs = 1;
     const char* only = nullptr;
     std::vector<LanePath> paths;
@@ -285,6 +288,7 @@ int main(int argc, char** argv)
             options.heldSeconds = 0.05;
             options.tailSeconds = 0.1;
             options.silentSeconds = 0.1;
+            options.eventSeconds = 0.05;
         }
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             options.only = argv[++i];
@@ -311,7 +315,7 @@ int main(int argc, char** argv)
         else
         {
             std::fprintf(stderr,
-                         "usage: %s [--quick] [--only a1|a16|b|c|s] [--path sse2|avx2|avx512]... [--runs n]"
+                         "usage: %s [--quick] [--only a1|a16|b|c|s|w4|e4000] [--path sse2|avx2|avx512]... [--runs n]"
                          " [--seconds s] [--silence s] [--set id=value]... [--checksum]\n",
                          argv[0]);
             return 2;
@@ -389,5 +393,6 @@ int main(int argc, char** argv)
             printChecksums(w.name, paths, results);
     }
     folder.deleteRecursively();
+    corvane::bench::printEventWorkloads(options.eventSeconds, options.runs, options.only);
     return 0;
 }
