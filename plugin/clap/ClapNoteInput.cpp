@@ -1,7 +1,9 @@
 #include "plugin/clap/ClapNoteInput.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace corvane::clap
@@ -14,11 +16,24 @@ int velocityByte(double velocity) noexcept
     const auto unit = std::isfinite(velocity) ? std::clamp(velocity, 0.0, 1.0) : 0.0;
     return static_cast<int>(std::lround(unit * 127.0));
 }
+
+// A MIDI buffer holds each event as its sample position, its size and its bytes, in time
+// order. MidiBuffer::addEvent looks for an event's place from the first event on, so filling a
+// buffer with n events in time order costs n squared; appending in that same layout costs n.
+void appendInOrder(juce::MidiBuffer& midi, int32_t time, const uint8_t* bytes, uint8_t size) noexcept
+{
+    uint8_t record[sizeof(int32_t) + sizeof(uint16_t) + 3];
+    const auto size16 = static_cast<uint16_t>(size);
+    std::memcpy(record, &time, sizeof(time));
+    std::memcpy(record + sizeof(time), &size16, sizeof(size16));
+    std::memcpy(record + sizeof(time) + sizeof(size16), bytes, size);
+    midi.data.addArray(static_cast<const uint8_t*>(record), static_cast<int>(sizeof(time) + sizeof(size16) + size));
+}
 } // namespace
 
 ClapNoteInput::ClapNoteInput()
 {
-    midi.ensureSize(reservedEvents * bytesPerEvent);
+    midi.ensureSize(reservedEvents * (sizeof(int32_t) + sizeof(uint16_t) + 3));
     forgetHeldNotes();
 }
 
@@ -26,11 +41,13 @@ void ClapNoteInput::forgetHeldNotes() noexcept
 {
     for (auto& channel : heldNoteIds)
         std::fill(std::begin(channel), std::end(channel), -1);
+    sounding = {};
 }
 
 void ClapNoteInput::clear() noexcept
 {
-    midi.clear();
+    count = 0;
+    inTimeOrder = true;
 }
 
 void ClapNoteInput::add(const clap_event_header_t& event, uint32_t blockFrames) noexcept
@@ -65,6 +82,19 @@ void ClapNoteInput::add(const clap_event_header_t& event, uint32_t blockFrames) 
     }
 }
 
+juce::MidiBuffer& ClapNoteInput::finish() noexcept
+{
+    const auto end = events.begin() + static_cast<std::ptrdiff_t>(count);
+    if (!inTimeOrder)
+        std::sort(events.begin(), end, [](const Event& a, const Event& b) {
+            return a.time != b.time ? a.time < b.time : a.order < b.order;
+        });
+    midi.clear();
+    for (auto e = events.begin(); e != end; ++e)
+        appendInOrder(midi, e->time, e->bytes, e->size);
+    return midi;
+}
+
 void ClapNoteInput::addNote(const clap_event_note_t& note, bool on, int time) noexcept
 {
     if (note.port_index > 0 || note.key > 127 || note.channel > 15)
@@ -83,34 +113,62 @@ void ClapNoteInput::addNote(const clap_event_note_t& note, bool on, int time) no
         return;
     }
 
-    // -1 is a wildcard for the key and the channel of a note-off. A wildcard note-off that
-    // names a note id matches only the note that id started; one that names its key and
-    // channel ends that key whatever id it carries, as hosts without note ids expect.
+    const auto byte = static_cast<uint8_t>(velocityByte(note.velocity));
+    // A note-off that names its key and channel ends that key whatever id it carries, as hosts
+    // without note ids expect.
+    if (note.key >= 0 && note.channel >= 0)
+    {
+        endNote(note.channel, note.key, byte, time);
+        return;
+    }
+
+    // -1 is a wildcard for the key and the channel. A wildcard note-off that names a note id
+    // matches only the note that id started. Keys that do not sound have nothing to end.
+    const bool byNoteId = note.note_id >= 0;
     const auto firstChannel = note.channel < 0 ? 0 : note.channel;
     const auto lastChannel = note.channel < 0 ? 15 : note.channel;
-    const auto firstKey = note.key < 0 ? 0 : note.key;
-    const auto lastKey = note.key < 0 ? 127 : note.key;
-    const auto byte = static_cast<uint8_t>(velocityByte(note.velocity));
-
-    const bool byNoteId = note.note_id >= 0 && (note.key < 0 || note.channel < 0);
-
     for (int channel = firstChannel; channel <= lastChannel; ++channel)
-        for (int key = firstKey; key <= lastKey; ++key)
+        for (int word = 0; word < 2; ++word)
         {
-            auto& heldId = heldNoteIds[channel][key];
-            if (byNoteId && heldId != note.note_id)
-                continue;
-            const uint8_t bytes[] { static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(key), byte };
-            addMessage(bytes, 3, time);
-            heldId = -1;
+            auto keys = sounding[static_cast<size_t>(channel)][static_cast<size_t>(word)];
+            if (note.key >= 0)
+                keys &= note.key / 64 == word ? uint64_t { 1 } << (note.key % 64) : 0;
+            for (; keys != 0; keys &= keys - 1)
+            {
+                const int key = 64 * word + std::countr_zero(keys);
+                if (!byNoteId || heldNoteIds[channel][key] == note.note_id)
+                    endNote(channel, key, byte, time);
+            }
         }
+}
+
+void ClapNoteInput::endNote(int channel, int key, uint8_t velocity, int time) noexcept
+{
+    const uint8_t bytes[] { static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(key), velocity };
+    addMessage(bytes, 3, time);
+    heldNoteIds[channel][key] = -1;
 }
 
 void ClapNoteInput::addMessage(const uint8_t* bytes, int size, int time) noexcept
 {
-    const auto needed = sizeof(int32_t) + sizeof(uint16_t) + static_cast<size_t>(size);
-    if (static_cast<size_t>(midi.data.size()) + needed > reservedEvents * bytesPerEvent)
+    if (count == events.size() || size < 1 || size > 3)
         return;
-    midi.addEvent(bytes, size, time);
+    inTimeOrder = inTimeOrder && (count == 0 || time >= events[count - 1].time);
+    auto& e = events[count];
+    e.time = time;
+    e.order = static_cast<uint16_t>(count);
+    e.size = static_cast<uint8_t>(size);
+    std::memcpy(e.bytes, bytes, static_cast<size_t>(size));
+    ++count;
+
+    // What sounds, as the processor will read it: a note-on with a velocity starts a key, a
+    // note-off or a note-on without one ends it.
+    const auto kind = bytes[0] & 0xF0;
+    if (size == 3 && (kind == 0x90 || kind == 0x80) && bytes[1] < 128)
+    {
+        auto& word = sounding[bytes[0] & 0x0F][bytes[1] / 64];
+        const auto bit = uint64_t { 1 } << (bytes[1] % 64);
+        word = kind == 0x90 && bytes[2] != 0 ? word | bit : word & ~bit;
+    }
 }
 } // namespace corvane::clap

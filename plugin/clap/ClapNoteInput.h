@@ -4,17 +4,22 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+#include <cstdint>
+
 namespace corvane::clap
 {
 // Turns the host's note and MIDI 1.0 events of one block into the processor's MIDI buffer at
-// their sample offsets. Storage is reserved up front, so adding never allocates; events past
-// that budget are dropped rather than allocating on the audio thread.
+// their sample offsets. Storage is reserved up front, so nothing here allocates; events past
+// that budget are dropped rather than allocating on the audio thread. Each event costs the
+// same whatever the block holds already, and a wildcard note-off costs what the notes it ends
+// cost: it reaches only the keys passed on and not yet ended.
 class ClapNoteInput
 {
 public:
     ClapNoteInput();
 
-    // Empties the block's buffer; the notes held so far stay known.
+    // Starts a new block; the notes held so far stay known.
     void clear() noexcept;
 
     // Forgets every held note, for a fresh start of the voices.
@@ -23,18 +28,33 @@ public:
     // Converts one note-on, note-off or MIDI event; every other event is ignored.
     void add(const clap_event_header_t& event, uint32_t blockFrames) noexcept;
 
-    juce::MidiBuffer& buffer() noexcept { return midi; }
+    // The block's events in time order; events at one time keep the order the host gave them.
+    juce::MidiBuffer& finish() noexcept;
 
-    // Bytes one short MIDI message takes in a juce::MidiBuffer: time, size and up to 3 bytes.
-    static constexpr size_t bytesPerEvent = sizeof(int32_t) + sizeof(uint16_t) + 3;
-    // Room for a full wildcard note-off (16 channels x 128 keys) several times over.
+    // Events one block can carry: a full wildcard note-off (16 channels x 128 keys) several
+    // times over.
     static constexpr size_t reservedEvents = 8192;
 
 private:
+    struct Event
+    {
+        int32_t time;
+        uint16_t order;
+        uint8_t size;
+        uint8_t bytes[3];
+    };
+
     void addNote(const clap_event_note_t& note, bool on, int time) noexcept;
     void addMessage(const uint8_t* bytes, int size, int time) noexcept;
+    void endNote(int channel, int key, uint8_t velocity, int time) noexcept;
 
+    std::array<Event, reservedEvents> events;
+    size_t count = 0;
+    bool inTimeOrder = true; // CLAP hosts send events sorted by time; only a broken one costs a sort
     juce::MidiBuffer midi;
+
+    // Bit k % 64 of word k / 64: key k sounds on that channel, passed on and not yet ended.
+    std::array<std::array<uint64_t, 2>, 16> sounding {};
 
     // The host's note id of the latest note-on per channel and key (-1: none), so that a
     // note-off that names only a note id ends that note and no other.

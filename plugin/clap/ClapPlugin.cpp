@@ -148,7 +148,7 @@ clap_process_status ClapPlugin::process(const clap_process_t& block)
     handleInputEvents(block.in_events, block.frames_count, true);
 
     juce::AudioBuffer<float> buffer(output.data32, 2, clampedBlockSize(block.frames_count));
-    audioProcessor->processBlock(buffer, noteInput.buffer());
+    audioProcessor->processBlock(buffer, noteInput.finish());
     for (uint32_t channel = 2; channel < output.channel_count; ++channel)
         if (output.data32[channel] != nullptr)
             std::fill_n(output.data32[channel], block.frames_count, 0.0f);

@@ -14,9 +14,11 @@ TEST(ClapRealtime, ProcessNeverAllocates)
     PluginInstance instance(loadedModule());
     ASSERT_TRUE(instance.activate(48000.0, 512));
 
-    // Every kind of event a block can carry, including a wildcard note-off that fans out to
-    // every key of every channel and values a parameter cannot hold, which are answered.
+    // Every kind of event a block can carry, including a wildcard note-off that ends every
+    // sounding note and values a parameter cannot hold, which are answered.
     InputEvents busy;
+    for (int16_t channel = 0; channel < 16; ++channel)
+        busy.noteOn(0, static_cast<int16_t>(24 + 6 * channel), 0.8, channel);
     busy.noteOn(0, 60, 0.8)
         .midi(3, 0x91, 64, 90)
         .paramValue(10, parameterHash("cutoff"), 900.0)
@@ -30,6 +32,10 @@ TEST(ClapRealtime, ProcessNeverAllocates)
     otherValues.paramValue(0, parameterHash("cutoff"), 4000.0)
         .paramValue(0, parameterHash("o1_wave"), 2.0)
         .paramValue(0, parameterHash("o1_oct"), 9.0);
+    // More notes than the wrapper keeps room for, out of time order: the rest are dropped.
+    for (uint32_t i = 0; i < 10000; ++i)
+        otherValues.noteOn(511 - i % 512, static_cast<int16_t>(i % 128), 0.5, static_cast<int16_t>(i % 16))
+            .noteOff(511 - i % 512, static_cast<int16_t>(i % 128), static_cast<int16_t>(i % 16));
     OutputEvents out;
 
     // The first blocks may settle what the first automation sets off.

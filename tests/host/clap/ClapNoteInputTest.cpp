@@ -1,0 +1,150 @@
+// The wrapper's conversion of a block's note and MIDI events into the processor's MIDI buffer,
+// read back message by message.
+
+#include "plugin/clap/ClapNoteInput.h"
+#include "tests/host/clap/ClapTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace corvane::clap;
+using namespace corvane::clap::testing;
+
+namespace
+{
+constexpr uint32_t blockFrames = 256;
+
+struct Message
+{
+    int time;
+    int status;
+    int key;
+    bool operator==(const Message&) const = default;
+};
+
+void PrintTo(const Message& m, std::ostream* out)
+{
+    *out << "{" << m.time << ", 0x" << std::hex << m.status << std::dec << ", " << m.key << "}";
+}
+
+// One block through the conversion: the messages the processor would read, in its order.
+std::vector<Message> convert(ClapNoteInput& input, const InputEvents& events)
+{
+    input.clear();
+    const auto* list = events.list();
+    for (uint32_t i = 0; i < list->size(list); ++i)
+        input.add(*list->get(list, i), blockFrames);
+    std::vector<Message> messages;
+    for (const auto m : input.finish())
+        messages.push_back({ m.samplePosition, m.data[0], m.numBytes > 1 ? m.data[1] : -1 });
+    return messages;
+}
+
+// Four notes sound after this block: three started as CLAP notes with ids, one as a MIDI
+// note-on in the upper half of the keys. Three more were started and ended again, each ended
+// in another way.
+void playFixture(ClapNoteInput& input)
+{
+    InputEvents block;
+    block.noteOn(0, 60, 0.8, 0, 10)
+        .noteOn(0, 64, 0.8, 3, 11)
+        .noteOn(0, 67, 0.8, 3, 12)
+        .midi(1, 0x99, 100, 90)
+        .noteOn(2, 70, 0.8, 5, 13)
+        .noteOff(3, 70, 5)
+        .midi(4, 0x92, 50, 90)
+        .midi(5, 0x92, 50, 0)
+        .midi(6, 0x93, 51, 90)
+        .midi(7, 0x83, 51, 64);
+    convert(input, block);
+}
+} // namespace
+
+TEST(ClapNoteInput, WildcardNoteOffEndsOnlyTheMatchingNotesThatSound)
+{
+    struct Case
+    {
+        const char* what;
+        int16_t key, channel;
+        int32_t noteId;
+        std::vector<Message> ended;
+    };
+    const Case cases[] {
+        { "every key of every channel",
+          -1,
+          -1,
+          -1,
+          { { 9, 0x80, 60 }, { 9, 0x83, 64 }, { 9, 0x83, 67 }, { 9, 0x89, 100 } } },
+        { "every key of one channel", -1, 3, -1, { { 9, 0x83, 64 }, { 9, 0x83, 67 } } },
+        { "one key in the upper half on every channel", 100, -1, -1, { { 9, 0x89, 100 } } },
+        { "the note of one id", -1, -1, 12, { { 9, 0x83, 67 } } },
+        { "the note of one id, looked for on another channel", -1, 0, 12, {} },
+        { "a key that was ended already", 70, -1, -1, {} },
+        { "a key ended by a MIDI note-on without velocity", 50, -1, -1, {} },
+        { "a key ended by a MIDI note-off", 51, -1, -1, {} },
+        { "an id no sounding note carries", -1, -1, 99, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto input = std::make_unique<ClapNoteInput>();
+        playFixture(*input);
+        InputEvents off;
+        off.noteOff(9, c.key, c.channel, c.noteId);
+        EXPECT_EQ(convert(*input, off), c.ended);
+        EXPECT_EQ(convert(*input, off), std::vector<Message> {}) << "nothing is left to end a second time";
+    }
+}
+
+TEST(ClapNoteInput, NamedNoteOffIsPassedOnAndForgottenNotesAreNotEndedAgain)
+{
+    auto input = std::make_unique<ClapNoteInput>();
+    playFixture(*input);
+    InputEvents named;
+    named.noteOff(0, 33, 2);
+    EXPECT_EQ(convert(*input, named), (std::vector<Message> { { 0, 0x82, 33 } })) << "the host knows best";
+
+    input->forgetHeldNotes(); // the voices were reset
+    InputEvents all;
+    all.noteOff(0, -1, -1);
+    EXPECT_EQ(convert(*input, all), std::vector<Message> {});
+}
+
+TEST(ClapNoteInput, EventsComeOutInTimeOrderAndAtOneTimeInTheHostsOrder)
+{
+    // A host must sort its events; one that does not still gets each at its own time. Times
+    // past the block's end count as its last frame.
+    auto input = std::make_unique<ClapNoteInput>();
+    InputEvents events;
+    events.noteOn(50, 60, 0.8)
+        .noteOn(10, 61, 0.8)
+        .midi(10, 0xB0, 1, 64)
+        .noteOn(900, 62, 0.8)
+        .midi(255, 0xE0, 0, 64)
+        .noteOff(0, 63)
+        .midi(10, 0xB0, 64, 127);
+    const std::vector<Message> expected {
+        { 0, 0x80, 63 },  { 10, 0x90, 61 },  { 10, 0xB0, 1 },  { 10, 0xB0, 64 },
+        { 50, 0x90, 60 }, { 255, 0x90, 62 }, { 255, 0xE0, 0 },
+    };
+    EXPECT_EQ(convert(*input, events), expected);
+
+    InputEvents sorted;
+    sorted.noteOn(3, 40, 0.5).noteOn(3, 41, 0.5).noteOff(7, 40);
+    EXPECT_EQ(convert(*input, sorted), (std::vector<Message> { { 3, 0x90, 40 }, { 3, 0x90, 41 }, { 7, 0x80, 40 } }))
+        << "the next block starts empty";
+}
+
+TEST(ClapNoteInput, EventsPastTheBudgetAreDropped)
+{
+    auto input = std::make_unique<ClapNoteInput>();
+    InputEvents crowded;
+    const auto total = ClapNoteInput::reservedEvents + 100;
+    for (size_t i = 0; i < total; ++i)
+        crowded.midi(static_cast<uint32_t>(i * blockFrames / total), 0xB0, 1, static_cast<uint8_t>(i % 128));
+    const auto messages = convert(*input, crowded);
+    ASSERT_EQ(messages.size(), ClapNoteInput::reservedEvents);
+    EXPECT_EQ(messages.back().time, static_cast<int>((ClapNoteInput::reservedEvents - 1) * blockFrames / total));
+}
