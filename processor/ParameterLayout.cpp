@@ -2,6 +2,7 @@
 
 #include "processor/ParameterIds.h"
 #include "processor/ParameterText.h"
+#include "processor/PlainFloatParameter.h"
 #include "processor/engine/SynthParams.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ const juce::StringArray waveNames { "Saw", "Square", "Triangle", "Sine" };
 namespace
 {
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
-using ToText = std::function<std::string(float)>;
-using FromText = std::function<float(const std::string&, float)>;
+using ToText = PlainFloatParameter::ToText;
+using FromText = PlainFloatParameter::FromText;
 
 constexpr const char* filterTypeNames[] { "LP 24 (Ladder)", "LP 12", "BP 12", "HP 12" };
 constexpr const char* lfoShapeNames[] { "Sine", "Triangle", "Saw", "Square", "Sample & Hold" };
@@ -35,16 +36,8 @@ juce::StringArray toStringArray(const char* const (&names)[N])
 void addFloat(Layout& layout, const char* id, const juce::String& name, juce::NormalisableRange<float> range,
               float defaultValue, ToText toText, FromText fromText)
 {
-    auto attributes =
-        juce::AudioParameterFloatAttributes()
-            .withStringFromValueFunction([toText = std::move(toText)](float value, int) {
-                return juce::String::fromUTF8(toText(value).c_str());
-            })
-            .withValueFromStringFunction([fromText = std::move(fromText), defaultValue](const juce::String& text) {
-                return fromText(text.toStdString(), defaultValue);
-            });
-    layout.add(std::make_unique<juce::AudioParameterFloat>(juce::ParameterID { id, 1 }, name, range, defaultValue,
-                                                           attributes));
+    layout.add(std::make_unique<PlainFloatParameter>(id, name, std::move(range), defaultValue, std::move(toText),
+                                                     std::move(fromText)));
 }
 
 ToText decimalsText(int decimals, const char* suffix)

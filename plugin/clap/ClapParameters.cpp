@@ -1,5 +1,7 @@
 #include "plugin/clap/ClapParameters.h"
 
+#include "processor/PlainFloatParameter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -76,6 +78,13 @@ double ClapParameters::plainValue(const juce::RangedAudioParameter& parameter) n
     return toPlain(parameter, parameter.getValue());
 }
 
+double ClapParameters::plainDefault(const juce::RangedAudioParameter& parameter) noexcept
+{
+    if (const auto* plain = dynamic_cast<const PlainFloatParameter*>(&parameter))
+        return static_cast<double>(plain->plainDefault());
+    return toPlain(parameter, parameter.getDefaultValue());
+}
+
 bool ClapParameters::info(uint32_t index, clap_param_info_t& out) const
 {
     auto* parameter = at(index);
@@ -92,7 +101,7 @@ bool ClapParameters::info(uint32_t index, clap_param_info_t& out) const
     const auto& range = parameter->getNormalisableRange();
     out.min_value = static_cast<double>(range.start);
     out.max_value = static_cast<double>(range.end);
-    out.default_value = toPlain(*parameter, parameter->getDefaultValue());
+    out.default_value = plainDefault(*parameter);
     return true;
 }
 
@@ -101,9 +110,12 @@ bool ClapParameters::valueToText(clap_id id, double plain, char* buffer, uint32_
     auto* parameter = find(id);
     if (parameter == nullptr || buffer == nullptr || capacity == 0 || !std::isfinite(plain))
         return false;
-    const auto normalised = parameter->convertTo0to1(static_cast<float>(plain));
+    const auto* floating = dynamic_cast<const PlainFloatParameter*>(parameter);
+    const auto text = floating != nullptr ? juce::String::fromUTF8(floating->textOf(static_cast<float>(plain)).c_str())
+                                          : parameter->getText(parameter->convertTo0to1(static_cast<float>(plain)),
+                                                               static_cast<int>(capacity) - 1);
     // JUCE cuts the UTF-8 only between whole characters.
-    parameter->getText(normalised, static_cast<int>(capacity) - 1).copyToUTF8(buffer, capacity);
+    text.copyToUTF8(buffer, capacity);
     return true;
 }
 
@@ -112,7 +124,10 @@ bool ClapParameters::textToValue(clap_id id, const char* text, double& plain) co
     auto* parameter = find(id);
     if (parameter == nullptr || text == nullptr)
         return false;
-    plain = toPlain(*parameter, parameter->getValueForText(juce::String::fromUTF8(text)));
+    if (const auto* floating = dynamic_cast<const PlainFloatParameter*>(parameter))
+        plain = static_cast<double>(floating->valueOf(text));
+    else
+        plain = toPlain(*parameter, parameter->getValueForText(juce::String::fromUTF8(text)));
     return true;
 }
 

@@ -10,7 +10,7 @@
 namespace corvane::clap
 {
 // The processor's parameters as a CLAP host sees them: stable 32-bit IDs, plain values in each
-// parameter's own range, and the parameters' own texts.
+// parameter's own range, and the parameters' own texts of the plain values the host sends.
 class ClapParameters
 {
 public:
@@ -31,6 +31,7 @@ public:
 
     bool info(uint32_t index, clap_param_info_t& out) const;
     static double plainValue(const juce::RangedAudioParameter& parameter) noexcept;
+    static double plainDefault(const juce::RangedAudioParameter& parameter) noexcept;
     static double toPlain(const juce::RangedAudioParameter& parameter, float normalised) noexcept;
     bool valueToText(clap_id id, double plain, char* buffer, uint32_t capacity) const;
     bool textToValue(clap_id id, const char* text, double& plain) const;

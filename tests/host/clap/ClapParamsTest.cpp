@@ -112,7 +112,9 @@ TEST_F(ClapParams, HostSeesTheLayoutInOrderUnderHashedIds)
         EXPECT_LT(p.min_value, p.max_value);
         EXPECT_GE(p.default_value, p.min_value);
         EXPECT_LE(p.default_value, p.max_value);
-        EXPECT_DOUBLE_EQ(instance.value(p.id), p.default_value);
+        // A new instance starts on the defaults, set through the framework's normalised form,
+        // which may move a float value by a step of its last bit.
+        EXPECT_FLOAT_EQ(static_cast<float>(instance.value(p.id)), static_cast<float>(p.default_value));
         ids.insert(p.id);
     }
     EXPECT_EQ(ids.size(), std::size(expected));
@@ -123,26 +125,32 @@ TEST_F(ClapParams, HostSeesTheLayoutInOrderUnderHashedIds)
 
 TEST_F(ClapParams, RangesAndDefaultsArePlainValues)
 {
+    // Defaults are the layout's own plain values, exactly: no trip through the normalised form.
     struct Case
     {
         uint32_t index;
-        double min, max, defaultValue;
+        double min, max;
+        float defaultValue;
     };
     const Case cases[] {
         { 0, 0, 3, 0 },          // o1_wave: four wave names
         { 10, -3, 3, -1 },       // o2_oct
+        { 13, 0, 1, 0.35f },     // o2_level
         { 21, 20, 20000, 1800 }, // cutoff, skewed
+        { 28, 1, 20000, 600 },   // aenv_d, skewed, from the envelope's seconds
         { 38, 0, 1, 1 },         // lfo_retrig: on
         { 44, 0, 24, 2 },        // bend
+        { 46, 0.05f, 5, 0.6f },  // ch_rate, skewed
+        { 50, 0, 0.95f, 0.35f }, // dl_fb
         { 55, -36, 12, 0 },      // master in dB
     };
     for (const auto& c : cases)
     {
         const auto p = info(c.index);
         SCOPED_TRACE(p.name);
-        EXPECT_DOUBLE_EQ(p.min_value, c.min);
-        EXPECT_DOUBLE_EQ(p.max_value, c.max);
-        EXPECT_NEAR(p.default_value, c.defaultValue, 1.0e-3 * std::max(1.0, std::abs(c.defaultValue)));
+        EXPECT_EQ(p.min_value, static_cast<double>(static_cast<float>(c.min)));
+        EXPECT_EQ(p.max_value, static_cast<double>(static_cast<float>(c.max)));
+        EXPECT_EQ(p.default_value, static_cast<double>(c.defaultValue));
     }
 }
 
@@ -162,7 +170,9 @@ TEST_F(ClapParams, DefaultTextsRoundTripThroughTheParametersOwnConverters)
     }
 }
 
-TEST_F(ClapParams, TextsAreTheSynthesizersOwn)
+// Texts and text entry follow the parameter's own rules on the plain value the host speaks
+// of, not on that value moved through the normalised form.
+TEST_F(ClapParams, TextsAreTheSynthesizersOwnOfThePlainValue)
 {
     struct Case
     {
@@ -171,18 +181,36 @@ TEST_F(ClapParams, TextsAreTheSynthesizersOwn)
         const char* text;
     };
     const Case cases[] {
-        { "cutoff", 1800.0, "1.8 kHz" }, { "cutoff", 440.0, "440.0 Hz" }, { "o1_level", 0.8, "80%" },
-        { "o1_wave", 2.0, "Triangle" },  { "lfo_retrig", 0.0, "Off" },    { "o1_semi", -7.0, "-7 st" },
-        { "master", -6.0, "-6.0 dB" },
+        { "cutoff", 1800.0, "1.8 kHz" }, { "cutoff", 440.0, "440.0 Hz" }, { "cutoff", 999.97, "1000.0 Hz" },
+        { "o1_level", 0.8, "80%" },      { "o1_wave", 2.0, "Triangle" },  { "lfo_retrig", 0.0, "Off" },
+        { "o1_semi", -7.0, "-7 st" },    { "master", -6.0, "-6.0 dB" },   { "master", -0.05, "-0.1 dB" },
+        { "master", -0.04, "0.0 dB" },   { "f_env", -0.05, "-0.1 st" },   { "aenv_d", 1000.95, "1001.0 ms" },
+        { "master", 40.0, "12.0 dB" },   { "aenv_a", 0.1, "0.5 ms" },     { "lfo_rate", 0.02, "0.02 Hz" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(instance.text(parameterHash(c.id), c.value), c.text) << c.id;
+        EXPECT_EQ(instance.text(parameterHash(c.id), c.value), c.text) << c.id << " at " << c.value;
+}
 
-    double value = 0.0;
-    ASSERT_TRUE(params.text_to_value(instance.get(), parameterHash("o1_wave"), "Sine", &value));
-    EXPECT_EQ(value, 3.0);
-    ASSERT_TRUE(params.text_to_value(instance.get(), parameterHash("cutoff"), "2.5 kHz", &value));
-    EXPECT_NEAR(value, 2500.0, 0.5);
+TEST_F(ClapParams, TextEntryGivesThePlainValueItNames)
+{
+    struct Case
+    {
+        const char* id;
+        const char* text;
+        float value;
+    };
+    const Case cases[] {
+        { "cutoff", "800", 800.0f },   { "cutoff", "2.5 kHz", 2500.0f }, { "cutoff", "kHz", 1800.0f },
+        { "cutoff", "30k", 20000.0f }, { "aenv_a", "12.5 ms", 12.5f },   { "o1_level", "35%", 0.35f },
+        { "master", "abc", 0.0f },     { "master", "-100", -36.0f },     { "dl_time", "", 375.0f },
+        { "o1_wave", "Sine", 3.0f },   { "o1_uni", "2.5", 3.0f },        { "lfo_retrig", "Off", 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        double value = -1.0;
+        ASSERT_TRUE(params.text_to_value(instance.get(), parameterHash(c.id), c.text, &value)) << c.id;
+        EXPECT_EQ(value, static_cast<double>(c.value)) << c.id << " from \"" << c.text << "\"";
+    }
 }
 
 TEST_F(ClapParams, TextIsCutToTheHostsBuffer)
