@@ -13,6 +13,14 @@ constexpr const char* nativeApi = CLAP_WINDOW_API_WIN32;
 constexpr const char* nativeApi = CLAP_WINDOW_API_X11;
 #endif
 
+// The display scales a host may set. Hosts pass 1 to 4 in practice, and no desktop offers more
+// than 5; beyond 8 the editor's smallest size no longer fits even an 8K screen, while at its
+// largest (1,800 x 1,120 logical pixels) a scale from 16.5 up needs a window image past 2 GB,
+// and the first paint fails. Below 0.5 it shrinks past legibility, and near 0 to nothing, where a
+// host's size mapped back into the editor overflows.
+constexpr double smallestScale = 0.5;
+constexpr double largestScale = 8.0;
+
 // Small whole numbers with the given ratio, for hosts that keep a window's aspect ratio.
 std::pair<uint32_t, uint32_t> ratioAsFraction(double ratio)
 {
@@ -170,7 +178,8 @@ void ClapEditor::destroy()
 bool ClapEditor::setScale(double newScale)
 {
     const JuceAccess access;
-    if (!std::isfinite(newScale) || newScale <= 0.0)
+    // Also false for NaN; a scale refused leaves the editor as it was.
+    if (!(newScale >= smallestScale && newScale <= largestScale))
         return false;
     scale = static_cast<float>(newScale);
     if (holder != nullptr)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -166,6 +168,42 @@ TEST_F(ClapEditor, OffersItsSizeLimitsAndAspectRatio)
     ASSERT_TRUE(gui().set_scale(plugin(), 1.5));
     EXPECT_EQ(size(), (Size { 1350, 840 }));
     gui().destroy(plugin());
+}
+
+TEST_F(ClapEditor, HostScalesNoScreenCanUseAreRefusedAndTheEditorKeepsPainting)
+{
+    open();
+    ASSERT_TRUE(painted());
+    // The editor at its largest, where a huge host scale asks for the largest window.
+    ASSERT_TRUE(gui().set_size(plugin(), 1800, 1120));
+    instance->host().pump(50);
+
+    const struct
+    {
+        double scale;
+        bool accepted;
+    } cases[] {
+        { 2.0, true },       { 0.0, false },  { -0.0, false }, { -1.5, false },  { std::nan(""), false },
+        { INFINITY, false }, { 16.5, false }, { 18.0, false }, { 100.0, false }, { 1.0e9, false },
+        { 0.49, false },     { 8.01, false }, { 0.5, true },   { 8.0, true },    { 1.0, true },
+    };
+    double scale = 1.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(gui().set_scale(plugin(), c.scale), c.accepted);
+        scale = c.accepted ? c.scale : scale;
+        const auto times = [scale](uint32_t logical) { return static_cast<uint32_t>(std::lround(logical * scale)); };
+        EXPECT_EQ(size(), (Size { times(1800), times(1120) }));
+        EXPECT_EQ(adjusted({ UINT32_MAX, UINT32_MAX }), (Size { times(1800), times(1120) }));
+        EXPECT_EQ(adjusted({ 1, 1 }), (Size { times(675), times(420) }));
+        // A paint at the size of a refused scale is what would bring the host down. The largest
+        // scale accepted is left unpainted: its window image would take over 500 MB.
+        if (scale <= 2.0)
+            instance->host().pump(30);
+    }
+    EXPECT_TRUE(painted());
+    close();
 }
 
 TEST_F(ClapEditor, ReopensAtTheSizeItWasGivenAndTheSizeAndPageAStateHolds)
