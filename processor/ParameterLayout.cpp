@@ -2,12 +2,12 @@
 
 #include "processor/ParameterIds.h"
 #include "processor/ParameterText.h"
-#include "processor/PlainFloatParameter.h"
 #include "processor/engine/SynthParams.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace corvane
@@ -16,9 +16,22 @@ const juce::StringArray waveNames { "Saw", "Square", "Triangle", "Sine" };
 
 namespace
 {
-using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
-using ToText = PlainFloatParameter::ToText;
-using FromText = PlainFloatParameter::FromText;
+using ToText = std::function<std::string(float)>;
+using FromText = std::function<float(const std::string&, float)>;
+
+// What the layout is built into: the framework's parameters, and beside them the plain-value
+// converters of the float ones, which the parameters keep out of reach.
+struct Layout
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout parameters;
+    std::map<juce::String, PlainFloatTexts> floatTexts;
+
+    template <typename Parameter>
+    void add(std::unique_ptr<Parameter> parameter)
+    {
+        parameters.add(std::move(parameter));
+    }
+};
 
 constexpr const char* filterTypeNames[] { "LP 24 (Ladder)", "LP 12", "BP 12", "HP 12" };
 constexpr const char* lfoShapeNames[] { "Sine", "Triangle", "Saw", "Square", "Sample & Hold" };
@@ -36,8 +49,17 @@ juce::StringArray toStringArray(const char* const (&names)[N])
 void addFloat(Layout& layout, const char* id, const juce::String& name, juce::NormalisableRange<float> range,
               float defaultValue, ToText toText, FromText fromText)
 {
-    layout.add(std::make_unique<PlainFloatParameter>(id, name, std::move(range), defaultValue, std::move(toText),
-                                                     std::move(fromText)));
+    layout.floatTexts[id] = PlainFloatTexts { toText, fromText, defaultValue };
+    auto attributes =
+        juce::AudioParameterFloatAttributes()
+            .withStringFromValueFunction([toText = std::move(toText)](float value, int) {
+                return juce::String::fromUTF8(toText(value).c_str());
+            })
+            .withValueFromStringFunction([fromText = std::move(fromText), defaultValue](const juce::String& text) {
+                return fromText(text.toStdString(), defaultValue);
+            });
+    layout.add(std::make_unique<juce::AudioParameterFloat>(juce::ParameterID { id, 1 }, name, range, defaultValue,
+                                                           attributes));
 }
 
 ToText decimalsText(int decimals, const char* suffix)
@@ -134,7 +156,9 @@ juce::NormalisableRange<float> skewedRange(float minimum, float maximum)
     return range;
 }
 
-juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+namespace
+{
+Layout buildLayout()
 {
     const SynthParams defaults;
     Layout layout;
@@ -175,5 +199,18 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     percent(layout, "rv_damp", "Reverb Damping", 0.5f);
     linear(layout, "master", "Master", -36.0f, 12.0f, 0.0f, " dB", 1);
     return layout;
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+{
+    return std::move(buildLayout().parameters);
+}
+
+const PlainFloatTexts* plainFloatTexts(const juce::String& parameterId)
+{
+    static const auto table = buildLayout().floatTexts;
+    const auto found = table.find(parameterId);
+    return found == table.end() ? nullptr : &found->second;
 }
 } // namespace corvane

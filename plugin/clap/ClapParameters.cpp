@@ -1,6 +1,6 @@
 #include "plugin/clap/ClapParameters.h"
 
-#include "processor/PlainFloatParameter.h"
+#include "processor/ParameterLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +25,13 @@ juce::String modulePath(juce::AudioProcessor& processor, juce::AudioProcessorPar
     for (auto* group : processor.getParameterTree().getGroupsForParameter(parameter))
         names.add(group->getName());
     return names.joinIntoString("/");
+}
+
+// A host's plain value as the parameter would hold it.
+float limited(const juce::RangedAudioParameter& parameter, float plain)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return juce::jlimit(range.start, range.end, plain);
 }
 } // namespace
 
@@ -78,10 +85,10 @@ double ClapParameters::plainValue(const juce::RangedAudioParameter& parameter) n
     return toPlain(parameter, parameter.getValue());
 }
 
-double ClapParameters::plainDefault(const juce::RangedAudioParameter& parameter) noexcept
+double ClapParameters::plainDefault(const juce::RangedAudioParameter& parameter)
 {
-    if (const auto* plain = dynamic_cast<const PlainFloatParameter*>(&parameter))
-        return static_cast<double>(plain->plainDefault());
+    if (const auto* texts = plainFloatTexts(parameter.paramID))
+        return static_cast<double>(texts->defaultValue);
     return toPlain(parameter, parameter.getDefaultValue());
 }
 
@@ -110,10 +117,11 @@ bool ClapParameters::valueToText(clap_id id, double plain, char* buffer, uint32_
     auto* parameter = find(id);
     if (parameter == nullptr || buffer == nullptr || capacity == 0 || !std::isfinite(plain))
         return false;
-    const auto* floating = dynamic_cast<const PlainFloatParameter*>(parameter);
-    const auto text = floating != nullptr ? juce::String::fromUTF8(floating->textOf(static_cast<float>(plain)).c_str())
-                                          : parameter->getText(parameter->convertTo0to1(static_cast<float>(plain)),
-                                                               static_cast<int>(capacity) - 1);
+    const auto* texts = plainFloatTexts(parameter->paramID);
+    const auto text = texts != nullptr
+                        ? juce::String::fromUTF8(texts->toText(limited(*parameter, static_cast<float>(plain))).c_str())
+                        : parameter->getText(parameter->convertTo0to1(static_cast<float>(plain)),
+                                             static_cast<int>(capacity) - 1);
     // JUCE cuts the UTF-8 only between whole characters.
     text.copyToUTF8(buffer, capacity);
     return true;
@@ -124,8 +132,8 @@ bool ClapParameters::textToValue(clap_id id, const char* text, double& plain) co
     auto* parameter = find(id);
     if (parameter == nullptr || text == nullptr)
         return false;
-    if (const auto* floating = dynamic_cast<const PlainFloatParameter*>(parameter))
-        plain = static_cast<double>(floating->valueOf(text));
+    if (const auto* texts = plainFloatTexts(parameter->paramID))
+        plain = static_cast<double>(limited(*parameter, texts->fromText(text, texts->defaultValue)));
     else
         plain = toPlain(*parameter, parameter->getValueForText(juce::String::fromUTF8(text)));
     return true;

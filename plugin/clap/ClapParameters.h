@@ -31,7 +31,7 @@ public:
 
     bool info(uint32_t index, clap_param_info_t& out) const;
     static double plainValue(const juce::RangedAudioParameter& parameter) noexcept;
-    static double plainDefault(const juce::RangedAudioParameter& parameter) noexcept;
+    static double plainDefault(const juce::RangedAudioParameter& parameter);
     static double toPlain(const juce::RangedAudioParameter& parameter, float normalised) noexcept;
     bool valueToText(clap_id id, double plain, char* buffer, uint32_t capacity) const;
     bool textToValue(clap_id id, const char* text, double& plain) const;
