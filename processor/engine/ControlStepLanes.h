@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/engine/LaneTarget.h"
+#include "processor/engine/MathLanes.h"
 #include "processor/engine/OscillatorLanes.h"
 #include "processor/engine/SimdLanes.h"
 #include "processor/engine/SourceStateLanes.h"
@@ -10,15 +11,13 @@
 #include "processor/engine/VoiceLanes.h"
 #include "processor/engine/VoiceSetup.h"
 
-#include <cmath>
 #include <cstdint>
 
 // The control steps of voices side by side, one voice per lane: glide, LFO, pitch, unison
-// increments, pulse widths and the filter coefficient, every fourth sample. The mathematics
-// library's exp2 and tan are called once per sounding voice, as the plain one-voice code calls them.
+// increments, pulse widths and the filter coefficient, every fourth sample. The exponentials and
+// the tangent run for all lanes at once (MathLanes.h), as the plain one-voice code runs them on one.
 namespace corvane::CORVANE_LANE_TARGET
 {
-constexpr float pi = 3.14159265358979323846f;
 constexpr float lowestCutoff = 10.0f;
 
 // xorshift32 in every lane, returning the new states.
@@ -39,20 +38,10 @@ CORVANE_LANE_INLINE V unitLanes(U state)
     return __builtin_convertvector(reinterpret_cast<Int>(state >> 8), V) * (1.0f / 16777216.0f);
 }
 
-// f(x) in each of the first `live` lanes, zero in the others.
-template <typename V, typename F>
-CORVANE_LANE_INLINE V perLane(V x, int live, F f)
-{
-    V y = splat<V>(0.0f);
-    for (int l = 0; l < live; ++l)
-        y[l] = f(x[l]);
-    return y;
-}
-
 template <typename V>
-CORVANE_LANE_INLINE V noteToFrequencyLanes(V note, int live)
+CORVANE_LANE_INLINE V noteToFrequencyLanes(V note)
 {
-    return 440.0f * perLane((note - 69.0f) / 12.0f, live, [](float x) { return std::exp2(x); });
+    return 440.0f * exp2Lanes((note - 69.0f) / 12.0f);
 }
 
 // lfoShapeValue, lane by lane.
@@ -115,7 +104,7 @@ CORVANE_LANE_INLINE void unisonIncrementLanes(const UnisonOscillator& table, V f
 
 template <int Width>
 void controlStepLanes(SourceLanes<Width>& s, const VoiceSetup& setup, const SynthParams& params,
-                      const ControlBuffers& controls, float rate, int i, int live, ControlStepLanes<Width>& step,
+                      const ControlBuffers& controls, float rate, int i, ControlStepLanes<Width>& step,
                       typename VoiceLaneGroup<Width>::Step& filterStep)
 {
     using V = FloatLanesOf<Width>;
@@ -126,8 +115,8 @@ void controlStepLanes(SourceLanes<Width>& s, const VoiceSetup& setup, const Synt
     // The mod wheel adds up to half a semitone of vibrato depth.
     const V pitch = s.pitch + controls[controlBend][i]
                   + (0.5f * controls[controlModWheel][i] + params.lfoToPitch) * lfo;
-    const V f1 = noteToFrequencyLanes(pitch + setup.osc1Offset, live);
-    const V f2 = noteToFrequencyLanes(pitch + setup.osc2Offset, live);
+    const V f1 = noteToFrequencyLanes(pitch + setup.osc1Offset);
+    const V f2 = noteToFrequencyLanes(pitch + setup.osc2Offset);
     unisonIncrementLanes(setup.osc1, f1, rate, step.increment1);
     unisonIncrementLanes(setup.osc2, f2, rate, step.increment2);
     // The sub sits one octave below oscillator 1, with all of its tuning.
@@ -138,10 +127,11 @@ void controlStepLanes(SourceLanes<Width>& s, const VoiceSetup& setup, const Synt
 
     const V cutoffNote = controls[controlCutoffNote][i] + s.filterOffset + s.filterEnv.level * params.filterEnvAmount
                        + lfo * params.lfoToCutoff;
-    const V fc = noteToFrequencyLanes(cutoffNote, live);
+    const V fc = noteToFrequencyLanes(cutoffNote);
     const V highest = splat<V>(setup.highestCutoff);
     const V limited = fc > highest ? highest : (lowestCutoff < fc ? fc : splat<V>(lowestCutoff));
-    const V g = perLane(pi * limited / rate, live, [](float x) { return std::tan(x); });
+    // g = tan(pi fc / rate), with fc / rate in half turns: below 0.45, clear of the pole at 1/2.
+    const V g = tanHalfTurnsLanes(limited / rate);
     filterStep.g = g;
     setLadderCoefficients(filterStep, g);
 }

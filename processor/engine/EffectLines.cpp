@@ -1,7 +1,8 @@
 #include "processor/engine/EffectLines.h"
 
+#include "processor/engine/MathLanes.h"
+
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <numbers>
 
@@ -60,7 +61,7 @@ void buildEffects(Chorus& chorus, PingPongDelay& delay, Reverb& reverb, float sa
         reverb.combs.push_back(makeLine(lineSize(truncated(2.0f * combMs[j] * (0.001f * sampleRate)) + 8)));
 
     // A one-pole low-pass at 5 kHz: 1 - exp(-2 pi 5000 / sampleRate).
-    delay.lowpassCoefficient = 1.0f - std::exp(-31415.928f / sampleRate);
+    delay.lowpassCoefficient = 1.0f - engineExp(-31415.928f / sampleRate);
     tuneReverb(reverb, 1.0f, 2.0f, 0.5f);
 }
 
@@ -108,11 +109,11 @@ void tuneReverb(Reverb& reverb, float size, float decay, float damping)
         const float length = combMs[j] * s * (0.001f * sr);
         reverb.lengths[j] = length;
         // -60 dB (a factor 10^-3) after d seconds of round trips of this length.
-        reverb.gains[j] = std::pow(10.0f, -3.0f * length / (sr * d));
+        reverb.gains[j] = enginePow10(-3.0f * length / (sr * d));
     }
     const float f = std::clamp(damping, 0.0f, 1.0f);
     const float fc = 1500.0f * f + 18000.0f * (1.0f - f);
-    reverb.dampingCoefficient = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * fc / sr);
+    reverb.dampingCoefficient = 1.0f - engineExp(-2.0f * std::numbers::pi_v<float> * fc / sr);
 }
 
 } // namespace corvane

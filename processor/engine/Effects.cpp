@@ -1,12 +1,12 @@
 #include "processor/engine/Effects.h"
 
+#include "processor/engine/MathLanes.h"
 #include "processor/engine/SimdLanes.h"
 #include "processor/engine/SynthEngine.h"
 #include "processor/engine/VoiceFilter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 // The host-rate effects chain: chorus, ping-pong delay, reverb, master gain and clipper.
 namespace corvane
@@ -49,7 +49,7 @@ inline void chorusSample(Chorus& chorus, const SynthParams& params, float depthF
 {
     writeLine(chorus.left, l);
     writeLine(chorus.right, r);
-    const float s = std::sin(2.0f * std::numbers::pi_v<float> * chorus.phase);
+    const float s = engineSinTurns(chorus.phase);
     const float msToSamples = chorus.sampleRate * 0.001f;
     const float delayLeft = ((s + 1.0f) * depthFactor + 7.0f) * msToSamples;
     const float delayRight = ((1.0f - s) * depthFactor + 7.0f) * msToSamples;

@@ -2,9 +2,9 @@
 
 #include "processor/engine/Decimator.h"
 #include "processor/engine/EffectLines.h"
+#include "processor/engine/MathLanes.h"
 
 #include <algorithm>
-#include <cmath>
 
 // Building an engine for a sample rate, silencing it, and pointing its smoothers at parameters.
 namespace corvane
@@ -29,13 +29,13 @@ uint32_t voiceSeed(int index)
 
 float decibelsToGain(float db)
 {
-    return std::pow(10.0f, 0.05f * db);
+    return enginePow10(0.05f * db);
 }
 } // namespace
 
 float smootherCoefficient(float seconds, float rate)
 {
-    return 1.0f - std::exp(-1.0f / std::max(1.0f, seconds * rate));
+    return 1.0f - engineExp(-1.0f / std::max(1.0f, seconds * rate));
 }
 
 std::unique_ptr<SynthEngine> createEngine(double sampleRate)
@@ -81,7 +81,7 @@ bool useLanePath(SynthEngine& engine, LanePath path)
 void setSmootherTargets(SynthEngine& engine, const SynthParams& p)
 {
     Smoother* c = engine.controlSmoothers;
-    c[smoothCutoffNote].target = 12.0f * std::log2(std::max(1.0f, p.cutoff) / 440.0f) + 69.0f;
+    c[smoothCutoffNote].target = 12.0f * engineLog2(std::max(1.0f, p.cutoff) / 440.0f) + 69.0f;
     c[smoothResonance].target = std::clamp(p.resonance, 0.0f, 1.0f);
     c[smoothDriveGain].target = decibelsToGain(p.drive);
     c[smoothOsc1Level].target = p.osc1.level;

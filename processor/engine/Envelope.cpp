@@ -1,7 +1,8 @@
 #include "processor/engine/Envelope.h"
 
+#include "processor/engine/MathLanes.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace corvane
 {
@@ -17,7 +18,7 @@ constexpr float fallUndershoot = 0.001f;
 // exp(-span / N), or 0 for a segment of at most one sample, which then ends at its first step.
 float segmentCoefficient(float span, float samples)
 {
-    return samples <= 1.0f ? 0.0f : std::exp(-span / samples);
+    return samples <= 1.0f ? 0.0f : engineExp(-span / samples);
 }
 } // namespace
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "processor/engine/LaneTarget.h"
+#include "processor/engine/MathLanes.h"
 #include "processor/engine/Oscillators.h"
 #include "processor/engine/SimdLanes.h"
 #include "processor/engine/Voice.h"
 
-#include <cmath>
 #include <cstdint>
 
 // The oscillators' unison copies, lane by lane, in two layouts: voices side by side (one voice
@@ -51,12 +51,7 @@ CORVANE_LANE_INLINE V waveLanes(V t, V dt, V pw)
     else if constexpr (Wave == waveTriangle)
         return 1.0f - 4.0f * absLanes(t - 0.5f);
     else
-    {
-        V v;
-        for (int i = 0; i < laneCount<V>; ++i)
-            v[i] = std::sin(twoPi * t[i]);
-        return v;
-    }
+        return sinTurnsLanes(t);
 }
 
 // phase + increment, less one when above one. Subtracting a zero instead leaves the sum as it is

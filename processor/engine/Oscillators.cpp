@@ -1,5 +1,6 @@
 #include "processor/engine/Oscillators.h"
 
+#include "processor/engine/MathLanes.h"
 #include "processor/engine/Random.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace corvane
 {
 namespace
 {
-constexpr float pi = 3.14159265358979323846f;
 constexpr float sqrtTwo = 1.41421356237309504880f;
 
 // One copy's value at phase t with phase step dt.
@@ -27,7 +27,7 @@ float waveValue(int32_t wave, float t, float dt, float pulseWidth)
             return (t < pulseWidth ? 1.0f : -1.0f) + polyBlep(t, dt) - polyBlep(q, dt) - (2.0f * pulseWidth - 1.0f);
         }
         case waveTriangle: return 1.0f - 4.0f * std::fabs(t - 0.5f);
-        default: return std::sin(twoPi * t);
+        default: return engineSinTurns(t);
     }
 }
 } // namespace
@@ -68,10 +68,11 @@ void setUnisonTable(UnisonOscillator& unison, const OscParams& osc)
         {
             // Detune is the full span: the outer copies sit at +-detune / 2 cents.
             const float x = 2.0f * static_cast<float>(i) / static_cast<float>(n - 1) - 1.0f;
-            unison.ratio[i] = std::exp2(osc.detune * x * 0.5f / 1200.0f);
-            const float angle = (osc.spread * x + 1.0f) * pi / 4.0f;
-            unison.gainLeft[i] = std::cos(angle) * sqrtTwo * s;
-            unison.gainRight[i] = std::sin(angle) * sqrtTwo * s;
+            unison.ratio[i] = engineExp2(osc.detune * x * 0.5f / 1200.0f);
+            // The pan angle (spread x + 1) pi / 4, in turns.
+            const float angle = (osc.spread * x + 1.0f) * 0.125f;
+            unison.gainLeft[i] = engineCosTurns(angle) * sqrtTwo * s;
+            unison.gainRight[i] = engineSinTurns(angle) * sqrtTwo * s;
         }
     }
 }

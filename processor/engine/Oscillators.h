@@ -31,8 +31,6 @@ enum OscillatorWave : int32_t
     waveSine
 };
 
-inline constexpr float twoPi = 6.28318530717958647692f;
-
 struct StereoSample
 {
     float left = 0.0f;

@@ -1,7 +1,8 @@
 #include "processor/engine/VoiceSetup.h"
 
+#include "processor/engine/MathLanes.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace corvane
 {
@@ -18,7 +19,7 @@ bool sourceOn(const float* level, int count)
 // Pitch glides once per control step; its per-step factor is four samples of the glide.
 float glideStepFactor(float glideSeconds, float rate)
 {
-    const float c = glideSeconds > 0.001f ? 1.0f - std::exp(-1.0f / (glideSeconds * rate * 0.25f)) : 1.0f;
+    const float c = glideSeconds > 0.001f ? 1.0f - engineExp(-1.0f / (glideSeconds * rate * 0.25f)) : 1.0f;
     const float rest = 1.0f - c;
     return 1.0f - rest * rest * rest * rest;
 }

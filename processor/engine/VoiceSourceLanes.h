@@ -130,7 +130,7 @@ void renderSourceLanes(SynthVoice* const* voices, int live, const VoiceSetup& se
     for (int i0 = 0; i0 < count; i0 += controlInterval)
     {
         const int length = count - i0 < controlInterval ? count - i0 : controlInterval;
-        controlStepLanes(s, setup, params, controls, rate, i0, live, step, group.steps[i0 / controlInterval]);
+        controlStepLanes(s, setup, params, controls, rate, i0, step, group.steps[i0 / controlInterval]);
         V noise[controlInterval], amp[controlInterval];
         advanceSignalLanes(s, setup, controls, i0, length, noise, amp);
 

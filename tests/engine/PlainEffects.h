@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/engine/Effects.h"
+#include "processor/engine/MathLanes.h"
 #include "processor/engine/SynthEngine.h"
 
 #include <algorithm>
@@ -23,11 +24,11 @@ inline void applyPlainEffects(SynthEngine& e, float* left, float* right, int n)
     for (int j = 0; j < numCombs; ++j)
     {
         lengths[j] = combMs[j] * size * (0.001f * sr);
-        gains[j] = std::pow(10.0f, -3.0f * lengths[j] / (sr * std::max(0.1f, p.reverbDecay)));
+        gains[j] = enginePow10(-3.0f * lengths[j] / (sr * std::max(0.1f, p.reverbDecay)));
     }
     const float damping = std::clamp(p.reverbDamping, 0.0f, 1.0f);
     const float fc = 1500.0f * damping + 18000.0f * (1.0f - damping);
-    const float dampingCoefficient = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * fc / sr);
+    const float dampingCoefficient = 1.0f - engineExp(-2.0f * std::numbers::pi_v<float> * fc / sr);
     const float fb = std::clamp(p.delayFeedback, 0.0f, 0.95f);
     const auto flush = [](float x) { return std::fabs(x) < 1e-15f ? 0.0f : x; };
     const auto read = [](const DelayLine& line, float t) { return cubicRead(line, limitToLine(line, t)); };
@@ -54,7 +55,7 @@ inline void applyPlainEffects(SynthEngine& e, float* left, float* right, int n)
         {
             writeLine(ch.left, l);
             writeLine(ch.right, r);
-            const float s = std::sin(2.0f * std::numbers::pi_v<float> * ch.phase);
+            const float s = engineSinTurns(ch.phase);
             const float cl = read(ch.left, ((s + 1.0f) * (5.0f * p.chorusDepth) + 7.0f) * (ch.sampleRate * 0.001f));
             const float cr = read(ch.right, ((1.0f - s) * (5.0f * p.chorusDepth) + 7.0f) * (ch.sampleRate * 0.001f));
             ch.phase += p.chorusRate / ch.sampleRate;

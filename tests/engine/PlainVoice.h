@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/engine/Envelope.h"
+#include "processor/engine/MathLanes.h"
 #include "processor/engine/Oscillators.h"
 #include "processor/engine/Random.h"
 #include "processor/engine/SynthParams.h"
@@ -17,8 +18,7 @@ namespace corvane::testing
 inline void renderPlainVoice(SynthVoice& voice, const SynthParams& p, const ControlBuffers& c, float rate,
                              float* outLeft, float* outRight, int count)
 {
-    constexpr float pi = 3.14159265358979323846f;
-    const auto frequency = [](float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); };
+    const auto frequency = [](float note) { return 440.0f * engineExp2((note - 69.0f) / 12.0f); };
     const auto on = [&](int buffer) { return c[buffer][0] > 0.00001f || c[buffer][count - 1] > 0.00001f; };
     const auto offset = [](const OscParams& o) {
         return 12.0f * static_cast<float>(o.octave) + static_cast<float>(o.semitone) + 0.01f * o.fine;
@@ -28,7 +28,7 @@ inline void renderPlainVoice(SynthVoice& voice, const SynthParams& p, const Cont
     setUnisonTable(voice.osc2, p.osc2);
     prepareEnvelope(voice.ampEnv, p.ampEnv, rate);
     prepareEnvelope(voice.filterEnv, p.filterEnv, rate);
-    const float glideC = p.glide > 0.001f ? 1.0f - std::exp(-1.0f / (p.glide * rate * 0.25f)) : 1.0f;
+    const float glideC = p.glide > 0.001f ? 1.0f - engineExp(-1.0f / (p.glide * rate * 0.25f)) : 1.0f;
     const float rest = 1.0f - glideC;
     const float glide = 1.0f - rest * rest * rest * rest;
     const bool osc1On = on(controlOsc1Level), osc2On = on(controlOsc2Level);
@@ -69,7 +69,7 @@ inline void renderPlainVoice(SynthVoice& voice, const SynthParams& p, const Cont
             pw2 = std::clamp(c[controlOsc2PulseWidth][i] + p.lfoToPulseWidth * lfo, 0.05f, 0.95f);
             const float fc = frequency(c[controlCutoffNote][i] + filterOffset
                                        + voice.filterEnv.level * p.filterEnvAmount + lfo * p.lfoToCutoff);
-            g = std::tan(pi * (fc > highest ? highest : std::max(10.0f, fc)) / rate);
+            g = engineTanHalfTurns((fc > highest ? highest : std::max(10.0f, fc)) / rate);
         }
         float left = 0.0f, right = 0.0f;
         if (osc1On)

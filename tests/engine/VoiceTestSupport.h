@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/engine/MathLanes.h"
 #include "processor/engine/Oscillators.h"
 #include "processor/engine/Random.h"
 #include "processor/engine/SynthParams.h"
@@ -17,9 +18,9 @@ inline void settleControls(ControlBuffers& controls, const SynthParams& params, 
                            float modWheel = 0.0f)
 {
     const float values[numControlBuffers] = {
-        12.0f * std::log2(std::max(1.0f, params.cutoff) / 440.0f) + 69.0f,
+        12.0f * engineLog2(std::max(1.0f, params.cutoff) / 440.0f) + 69.0f,
         params.resonance,
-        std::pow(10.0f, 0.05f * params.drive),
+        enginePow10(0.05f * params.drive),
         params.osc1.level,
         params.osc2.level,
         params.sub,
