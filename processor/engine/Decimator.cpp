@@ -29,6 +29,18 @@ double besselI0(double x)
     return sum;
 }
 
+// sin(m pi / 2) / (m pi), the ideal half-band low-pass: sin(m pi / 2) is 0 for even m and +-1 for
+// odd m, so no sine is taken (a library's sine of m pi / 2 leaves a different tiny rest on every
+// system).
+double idealHalfband(int m)
+{
+    if (m == 0)
+        return 0.5;
+    if (m % 2 == 0)
+        return 0.0;
+    const double sign = ((m % 4) + 4) % 4 == 1 ? 1.0 : -1.0;
+    return sign / (m * std::numbers::pi);
+}
 } // namespace
 
 void designHalfbandFir(float (&taps)[decimatorTaps])
@@ -41,7 +53,7 @@ void designHalfbandFir(float (&taps)[decimatorTaps])
     for (int n = 0; n < decimatorTaps; ++n)
     {
         const int m = n - centre;
-        const double ideal = m == 0 ? 0.5 : std::sin(m * std::numbers::pi / 2.0) / (m * std::numbers::pi);
+        const double ideal = idealHalfband(m);
         const double r = static_cast<double>(m) / centre;
         const double window = besselI0(beta * std::sqrt(std::max(0.0, 1.0 - r * r))) / i0Beta;
         h[n] = ideal * window;
