@@ -140,16 +140,19 @@ juce::NormalisableRange<float> skewedRange(float minimum, float maximum)
     // Captured in double: for 0.02..30 the float difference would lose about 5e-7.
     const double start = static_cast<double>(minimum);
     const double length = static_cast<double>(maximum) - static_cast<double>(minimum);
-    constexpr double exponent = 0.25;
 
+    // The exponent is 4: squares and square roots are correctly rounded on every system, where a
+    // library's pow may differ in the last bit, and these values reach the sound.
     juce::NormalisableRange<float> range(
         minimum, maximum,
         [start, length](float, float, float proportion) {
-            return static_cast<float>(start + length * std::pow(static_cast<double>(proportion), 1.0 / exponent));
+            const double p = static_cast<double>(proportion);
+            const double squared = p * p;
+            return static_cast<float>(start + length * (squared * squared));
         },
         [start, length](float, float, float value) {
             const double t = std::clamp((static_cast<double>(value) - start) / length, 0.0, 1.0);
-            return static_cast<float>(std::pow(t, exponent));
+            return static_cast<float>(std::sqrt(std::sqrt(t)));
         },
         [](float, float, float value) { return value; });
     range.interval = 0.0f;
