@@ -1,9 +1,12 @@
 #include "processor/engine/VoiceFilter.h"
+#include "processor/engine/MathLanes.h"
 #include "processor/engine/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <vector>
 
 namespace corvane
@@ -156,6 +159,53 @@ TEST(VoiceFilter, StateVariableTypesShareTheirIntegrators)
         ASSERT_EQ(switching.ic1, low.ic1);
         ASSERT_EQ(switching.ic2, low.ic2);
     }
+}
+
+// The small-signal response in dB at the frequency f (in cycles per sample) of a filter type with
+// coefficient g: both models are trapezoidal, so they respond as their analog prototypes do at
+// s = j tan(pi f) / g.
+double responseDb(int32_t type, double g, double resonance, double f)
+{
+    const std::complex<double> s(0.0, std::tan(std::numbers::pi * f) / g);
+    std::complex<double> h;
+    if (type == filterLadder)
+    {
+        const double k = 4.0 * resonance;
+        const std::complex<double> stages = std::pow(1.0 / (1.0 + s), 4);
+        h = (1.0 + 0.5 * k) * stages / (1.0 + k * stages);
+    }
+    else
+    {
+        const double k = 2.0 - 1.96 * resonance;
+        const std::complex<double> d = s * s + k * s + 1.0;
+        h = type == filterLowpass12 ? 1.0 / d : (type == filterBandpass12 ? k * s / d : s * s / d);
+    }
+    return 20.0 * std::log10(std::abs(h));
+}
+
+TEST(VoiceFilter, EnginesCoefficientKeepsEveryResponseWithinAHundredthOfADecibelOfTheExactOne)
+{
+    // The engine's tangent against the exact one, for cutoffs from 10 Hz to the highest the voice
+    // allows at a few rates, seen through each model's response across the band. The ladder's
+    // resonance stops short of 1, where it rings without end at the cutoff.
+    double worst = 0.0;
+    for (const double oversampledRate : { 88200.0, 96000.0, 384000.0 })
+        for (int i = 0; i <= 200; ++i)
+        {
+            const float hz = static_cast<float>(10.0 * std::pow(0.045 * oversampledRate, i / 200.0));
+            const float h = hz / static_cast<float>(oversampledRate);
+            const double engine = engineTanHalfTurns(h);
+            const double exact = std::tan(std::numbers::pi * static_cast<double>(h));
+            for (const int32_t type : { filterLadder, filterLowpass12, filterBandpass12, filterHighpass12 })
+                for (const double resonance : { 0.0, 0.5, type == filterLadder ? 0.9 : 1.0 })
+                    for (int j = 0; j <= 64; ++j)
+                    {
+                        const double f = 10.0 * std::pow(0.049 * oversampledRate, j / 64.0) / oversampledRate;
+                        worst = std::max(worst, std::fabs(responseDb(type, engine, resonance, f)
+                                                          - responseDb(type, exact, resonance, f)));
+                    }
+        }
+    EXPECT_LT(worst, 0.01);
 }
 
 TEST(VoiceFilter, StaysFiniteAndBoundedAtFullResonanceAndDrive)

@@ -1,11 +1,14 @@
 #include "processor/engine/VoiceRenderer.h"
 
+#include "processor/engine/EngineLifecycle.h"
+#include "processor/engine/LanePaths.h"
 #include "tests/engine/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace corvane
 {
@@ -157,6 +160,76 @@ TEST(VoiceLfo, WithoutRetriggerTheGlobalLfoAndModWheelMoveThePitch)
     renderFor(voice, params, controls, rate, 4);
     // Bend +2 semitones, the wheel's half semitone of vibrato at LFO -1.
     EXPECT_FLOAT_EQ(voice.osc1.increment[0], 440.0f * std::exp2(1.5f / 12.0f) / rate);
+}
+
+// The cents between a frequency and its exact value.
+double centsOff(double got, double exact)
+{
+    return 1200.0 * std::log2(got / exact);
+}
+
+TEST(VoiceTuning, EveryCopyOfEveryNoteIsWithinAHundredthOfACentOverTheBendAndLfoRanges)
+{
+    // A high rate keeps the highest pitch (note 127, bend +24, LFO +12.5) below the 0.49 limit.
+    constexpr float highRate = 384000.0f;
+    SynthParams params = plainSineParams();
+    params.osc1.unison = maxUnison;
+    params.osc1.detune = 100.0f;
+    params.lfoRetrigger = false;
+    params.lfoToPitch = 12.0f;
+    double worst = 0.0;
+    for (const float bend : { -24.0f, -11.3f, 0.0f, 7.7f, 24.0f })
+        for (const float lfo : { -1.0f, -0.41f, 0.0f, 0.63f, 1.0f })
+        {
+            ControlBuffers controls;
+            settleControls(controls, params, bend, 1.0f);
+            std::fill(std::begin(controls[controlGlobalLfo]), std::end(controls[controlGlobalLfo]), lfo);
+            for (int note = 0; note <= 127; ++note)
+            {
+                SynthVoice voice = startedVoice(params, note);
+                renderFor(voice, params, controls, highRate, controlInterval);
+                const double pitch = note + bend + (0.5 + params.lfoToPitch) * lfo;
+                for (int k = 0; k < maxUnison; ++k)
+                {
+                    const double cents = 100.0 * (2.0 * k / (maxUnison - 1) - 1.0) * 0.5;
+                    const double exact = 440.0 * std::exp2((pitch - 69.0) / 12.0 + cents / 1200.0) / highRate;
+                    worst = std::max(worst, std::fabs(centsOff(voice.osc1.increment[k], exact)));
+                }
+            }
+        }
+    EXPECT_LT(worst, 0.01);
+}
+
+TEST(VoiceCutoff, FilterCoefficientPutsTheCutoffWithinAHundredthOfACentOfTheParameter)
+{
+    // From the parameter in Hz through the smoother's note to the coefficient a control step
+    // gives the filter: g = tan(pi fc / rate), so the cutoff the filter has is atan(g) rate / pi.
+    double worst = 0.0;
+    for (const double hostRate : { 44100.0, 48000.0, 192000.0 })
+        for (int i = 0; i <= 400; ++i)
+        {
+            const float hz = static_cast<float>(20.0 * std::pow(1000.0, i / 400.0));
+            auto engine = createEngine(hostRate);
+            engine->params.cutoff = hz;
+            setSmootherTargets(*engine, engine->params);
+            SynthParams params = plainSineParams();
+            params.cutoff = hz;
+            ControlBuffers controls;
+            settleControls(controls, params);
+            std::fill(std::begin(controls[controlCutoffNote]), std::end(controls[controlCutoffNote]),
+                      engine->controlSmoothers[smoothCutoffNote].target);
+            SynthVoice voice = startedVoice(params, 60);
+            SynthVoice* const one[] { &voice };
+            float left[controlInterval] {}, right[controlInterval] {};
+            VoiceScratch scratch;
+            laneKernels(LanePath::sse2)
+                .renderVoices(one, 1, params, controls, engine->oversampledRate, left, right, controlInterval, scratch);
+            // A lone voice renders in the first lane of a four-lane group.
+            const double g = scratch.groups<4>()[0].steps[0].g[0];
+            const double filterHz = std::atan(g) * engine->oversampledRate / std::numbers::pi;
+            worst = std::max(worst, std::fabs(centsOff(filterHz, hz)));
+        }
+    EXPECT_LT(worst, 0.01);
 }
 
 TEST(VoiceGlide, PitchApproachesTheTargetOncePerControlStep)
