@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace corvane
@@ -246,6 +249,34 @@ TEST_F(FactoryBank, EveryPresetIsClearlyAudible)
         EXPECT_GE(level.rmsDb, levels::quietestRmsDb) << preset.name;
         EXPECT_LE(level.rmsDb, levels::loudestRmsDb) << preset.name;
     }
+}
+
+// What every preset gives the engine, bit for bit: the raw values of all parameters once it is
+// applied, from the numbers in the document through the parameters' ranges. The same on every
+// system the plug-in is built for (this program also runs under Wine, against the same value),
+// although each reads numbers with its own library.
+TEST_F(FactoryBank, EveryPresetReachesTheEngineWithThePinnedBits)
+{
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const auto& preset : bank())
+    {
+        processor->applyPreset(preset);
+        for (auto* parameter : processor->getParameters())
+        {
+            const auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
+            const float raw = processor->parameters.getRawParameterValue(ranged->getParameterID())->load();
+            uint32_t bits = 0;
+            std::memcpy(&bits, &raw, sizeof bits);
+            for (int b = 0; b < 4; ++b)
+            {
+                hash ^= (bits >> (8 * b)) & 0xFFu;
+                hash *= 1099511628211ull;
+            }
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    EXPECT_STREQ(text, "357c2c0aaad647ba");
 }
 
 // Played as a musician first hears it, every preset keeps what its category and tags promise and
