@@ -59,12 +59,6 @@ CORVANE_LANE_INLINE V lfoShapeLanes(int32_t shape, V phase, V held)
     }
 }
 
-template <typename V>
-CORVANE_LANE_INLINE V clampLanes(V x, float lo, float hi)
-{
-    const V low = splat<V>(lo), high = splat<V>(hi);
-    return x < low ? low : (high < x ? high : x);
-}
 // What one control step fixes for its four samples, one voice per lane.
 template <int Width>
 struct ControlStepLanes

@@ -26,8 +26,9 @@ CORVANE_LANE_INLINE V roundLanes(V x)
     return (x + magic) - magic;
 }
 
+// x limited to lo .. hi, lane by lane, as std::clamp limits it.
 template <typename V>
-CORVANE_LANE_INLINE V clampLanesTo(V x, float lo, float hi)
+CORVANE_LANE_INLINE V clampLanes(V x, float lo, float hi)
 {
     const V low = splat<V>(lo), high = splat<V>(hi);
     return x < low ? low : (high < x ? high : x);
@@ -53,7 +54,7 @@ CORVANE_LANE_INLINE V scaledExpOfReduced(V r, V n)
 template <typename V>
 CORVANE_LANE_INLINE V exp2Lanes(V x)
 {
-    const V clamped = clampLanesTo(x, -125.0f, 127.0f);
+    const V clamped = clampLanes(x, -125.0f, 127.0f);
     const V n = roundLanes(clamped);
     // clamped - n is exact; 0.693147182 is ln 2 in float.
     return scaledExpOfReduced((clamped - n) * 0.693147182f, n);
@@ -63,7 +64,7 @@ CORVANE_LANE_INLINE V exp2Lanes(V x)
 template <typename V>
 CORVANE_LANE_INLINE V expLanes(V x)
 {
-    const V clamped = clampLanesTo(x, -86.5f, 88.0f);
+    const V clamped = clampLanes(x, -86.5f, 88.0f);
     // n = round(x / ln 2); ln 2 = 355/512 - 2.12194442e-4, and n times 355/512 (9 bits) is exact.
     const V n = roundLanes(clamped * 1.44269502f);
     const V r = (clamped - n * 0.693359375f) - n * -2.12194442e-4f;
@@ -74,7 +75,7 @@ CORVANE_LANE_INLINE V expLanes(V x)
 template <typename V>
 CORVANE_LANE_INLINE V pow10Lanes(V x)
 {
-    const V clamped = clampLanesTo(x, -37.5f, 38.0f);
+    const V clamped = clampLanes(x, -37.5f, 38.0f);
     // n = round(x log2 10); log10 2 = 1233/4096 + 4.60503907e-6, and n times 1233/4096 (11 bits)
     // is exact; the remainder, at most log10(2) / 2, becomes natural units (ln 10 = 2.30258512).
     const V n = roundLanes(clamped * 3.32192802f);
