@@ -15,6 +15,7 @@
 #include "processor/engine/LanePaths.h"
 #include "processor/engine/Renderer.h"
 #include "processor/engine/SynthEngine.h"
+#include "tests/support/SampleHash.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -103,26 +104,6 @@ int activeVoices(const CorvaneTesselProcessor& p)
     return n;
 }
 
-// FNV-1a over the bit patterns of the samples: any change in any bit of any sample shows.
-struct Checksum
-{
-    uint64_t hash = 14695981039346656037ull;
-
-    void add(const float* samples, int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &samples[i], sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                hash ^= (bits >> (8 * b)) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
-        }
-    }
-};
-
 // The parts of a run a workload reports: the whole, and for the tail and silence workloads the
 // stretches with and without sounding voices, or with and without sound at all.
 enum Part
@@ -137,7 +118,7 @@ enum Part
 
 struct Result
 {
-    Checksum checksum;
+    corvane::testing::SampleHash checksum;
     Figures parts[numParts];
     double quietFrom = -1.0; // seconds after the note ended
 };

@@ -1,4 +1,5 @@
 #include "tests/support/PresetRender.h"
+#include "tests/support/SampleHash.h"
 #include "tests/support/TestProcessor.h"
 #include "tests/support/voicing/Flags.h"
 #include "tests/support/voicing/Neighbours.h"
@@ -6,9 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <set>
 
 namespace corvane
@@ -257,7 +255,7 @@ TEST_F(FactoryBank, EveryPresetIsClearlyAudible)
 // although each reads numbers with its own library.
 TEST_F(FactoryBank, EveryPresetReachesTheEngineWithThePinnedBits)
 {
-    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    testing::SampleHash hash;
     for (const auto& preset : bank())
     {
         processor->applyPreset(preset);
@@ -265,18 +263,10 @@ TEST_F(FactoryBank, EveryPresetReachesTheEngineWithThePinnedBits)
         {
             const auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
             const float raw = processor->parameters.getRawParameterValue(ranged->getParameterID())->load();
-            uint32_t bits = 0;
-            std::memcpy(&bits, &raw, sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                hash ^= (bits >> (8 * b)) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
+            hash.add(&raw, 1);
         }
     }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    EXPECT_STREQ(text, "357c2c0aaad647ba");
+    EXPECT_EQ(hash.hex(), "357c2c0aaad647ba");
 }
 
 // Played as a musician first hears it, every preset keeps what its category and tags promise and

@@ -1,12 +1,10 @@
 #include "processor/engine/EngineLifecycle.h"
 #include "processor/engine/LanePaths.h"
+#include "tests/support/SampleHash.h"
 #include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 // The processor's output, bit for bit, pinned: the same bits on every lane path and on every
@@ -41,7 +39,7 @@ struct Workload
     std::vector<Setting> settings;
     int notes;
     Kind kind;
-    uint64_t hash;
+    const char* hash; // in hexadecimal, as the benchmark prints it
 };
 
 const std::vector<Setting> heaviest {
@@ -57,35 +55,15 @@ const std::vector<Setting> sinesAndModulation {
 };
 
 const Workload workloads[] {
-    { "a1", {}, 1, Kind::held, 0x72198f3d350cfe11ull },
-    { "a16", {}, 16, Kind::held, 0x511dc7cab60f5e57ull },
-    { "b", heaviest, 16, Kind::held, 0xa013eb9775965672ull },
-    { "c", {}, 16, Kind::tail, 0x4bf53ba7df6fac40ull },
-    { "s", {}, 1, Kind::silence, 0x171bff2e8caeee93ull },
-    { "a16 with sines and modulation", sinesAndModulation, 16, Kind::held, 0x414e07dc67ae0d6bull },
+    { "a1", {}, 1, Kind::held, "72198f3d350cfe11" },
+    { "a16", {}, 16, Kind::held, "511dc7cab60f5e57" },
+    { "b", heaviest, 16, Kind::held, "a013eb9775965672" },
+    { "c", {}, 16, Kind::tail, "4bf53ba7df6fac40" },
+    { "s", {}, 1, Kind::silence, "171bff2e8caeee93" },
+    { "a16 with sines and modulation", sinesAndModulation, 16, Kind::held, "414e07dc67ae0d6b" },
 };
 
-// FNV-1a over the samples' bit patterns, as the benchmark hashes them.
-struct Fnv1a
-{
-    uint64_t hash = 14695981039346656037ull;
-
-    void add(const float* samples, int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &samples[i], sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                hash ^= (bits >> (8 * b)) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
-        }
-    }
-};
-
-uint64_t renderHash(const Workload& w, LanePath path)
+testing::SampleHash renderHash(const Workload& w, LanePath path)
 {
     testing::TestProcessor processor;
     for (const Setting& s : w.settings)
@@ -105,7 +83,7 @@ uint64_t renderHash(const Workload& w, LanePath path)
     const int releaseBlock = w.kind == Kind::tail ? 1 : (w.kind == Kind::silence ? blocksOf(1.0) : -1);
     const int blocks = w.kind == Kind::silence ? releaseBlock + blocksOf(5.0) : blocksOf(2.0);
 
-    Fnv1a hash;
+    testing::SampleHash hash;
     for (int b = 0; b < blocks; ++b)
     {
         juce::MidiBuffer& midi = b == 0 ? notes : (b == releaseBlock ? noteOffs : none);
@@ -113,14 +91,7 @@ uint64_t renderHash(const Workload& w, LanePath path)
         for (int channel = 0; channel < 2; ++channel)
             hash.add(buffer.getReadPointer(channel), blockSize);
     }
-    return hash.hash;
-}
-
-std::string hex(uint64_t value)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
+    return hash;
 }
 
 TEST(ProcessorOutputBits, BenchmarkWorkloadsGiveThePinnedBitsOnEveryPath)
@@ -130,7 +101,7 @@ TEST(ProcessorOutputBits, BenchmarkWorkloadsGiveThePinnedBitsOnEveryPath)
         {
             if (!cpuSupports(path))
                 continue;
-            EXPECT_EQ(hex(renderHash(w, path)), hex(w.hash)) << w.name << " on " << lanePathName(path);
+            EXPECT_EQ(renderHash(w, path).hex(), w.hash) << w.name << " on " << lanePathName(path);
         }
 }
 } // namespace
