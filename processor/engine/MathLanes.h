@@ -7,7 +7,7 @@
 // The engine's own exponentials, logarithm, sine, cosine and tangent, lane by lane. They use only
 // + - * /, comparisons, selects, bit operations and exact integer conversions, each lane on its
 // own and in a fixed order, so every register width, every instruction set and every system gives
-// the same bits; scalar code calls them on one lane (the engine... functions below). Ranges are
+// the same bits; scalar code calls them on one lane (engineExp2 and the others below). Ranges are
 // reduced exactly (Cody-Waite splits of the constants, or reflections that Sterbenz's lemma makes
 // exact) down to a small interval where a polynomial takes over. The polynomials are
 // Chebyshev-node least-squares fits (mpmath's chebyfit, 40 digits) of the named function on the

@@ -206,10 +206,11 @@ TEST(VoiceCutoff, FilterCoefficientPutsTheCutoffWithinAHundredthOfACentOfThePara
     // gives the filter: g = tan(pi fc / rate), so the cutoff the filter has is atan(g) rate / pi.
     double worst = 0.0;
     for (const double hostRate : { 44100.0, 48000.0, 192000.0 })
+    {
+        auto engine = createEngine(hostRate);
         for (int i = 0; i <= 400; ++i)
         {
             const float hz = static_cast<float>(20.0 * std::pow(1000.0, i / 400.0));
-            auto engine = createEngine(hostRate);
             engine->params.cutoff = hz;
             setSmootherTargets(*engine, engine->params);
             SynthParams params = plainSineParams();
@@ -229,6 +230,7 @@ TEST(VoiceCutoff, FilterCoefficientPutsTheCutoffWithinAHundredthOfACentOfThePara
             const double filterHz = std::atan(g) * engine->oversampledRate / std::numbers::pi;
             worst = std::max(worst, std::fabs(centsOff(filterHz, hz)));
         }
+    }
     EXPECT_LT(worst, 0.01);
 }
 
