@@ -4,26 +4,64 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // The processor's state block and preset application.
 namespace corvane
 {
 namespace
 {
-// A "value" that reads as not-a-number would pass through every range limit into the parameter;
-// without it the framework gives the parameter its default, as for an element with no value.
-void dropUnreadableValues(juce::ValueTree& tree)
+const juce::Identifier idProperty("id");
+const juce::Identifier valueProperty("value");
+const juce::Identifier parameterElement("PARAM");
+
+const juce::Identifier ownAttributes[] { "focus", "uiScale", "preset", "presetDirty" };
+
+bool isOwnAttribute(const juce::Identifier& name)
 {
-    static const juce::Identifier value("value");
-    for (auto child : tree)
-        if (child.hasProperty(value) && std::isnan(static_cast<double>(child.getProperty(value))))
-            child.removeProperty(value, nullptr);
+    return std::find(std::begin(ownAttributes), std::end(ownAttributes), name) != std::end(ownAttributes);
+}
+
+// What a restored block holds that is ours, to be installed in the parameter tree: the four
+// attributes (the first of each, where it stands) and the first "PARAM" element of each parameter
+// with its id and value, in the block's order. Anything else would stay in the tree and go out
+// again with every later save.
+juce::ValueTree ownState(const juce::ValueTree& restored, juce::AudioProcessorValueTreeState& parameters)
+{
+    juce::ValueTree own(restored.getType());
+    for (int i = 0; i < restored.getNumProperties(); ++i)
+    {
+        const auto name = restored.getPropertyName(i);
+        if (isOwnAttribute(name) && !own.hasProperty(name))
+            own.setProperty(name, restored.getProperty(name), nullptr);
+    }
+    for (const auto& element : restored)
+    {
+        const auto id = element.getProperty(idProperty).toString();
+        if (!element.hasType(parameterElement) || parameters.getParameter(id) == nullptr
+            || own.getChildWithProperty(idProperty, id).isValid())
+            continue;
+        juce::ValueTree parameter(parameterElement);
+        parameter.setProperty(idProperty, id, nullptr);
+        // A value that reads as not-a-number would pass through every range limit into the
+        // parameter; without one the framework gives the parameter its default.
+        const auto& value = element.getProperty(valueProperty);
+        if (element.hasProperty(valueProperty) && !std::isnan(static_cast<double>(value)))
+            parameter.setProperty(valueProperty, value, nullptr);
+        own.appendChild(parameter, nullptr);
+    }
+    return own;
 }
 } // namespace
 
 void CorvaneTesselProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     auto state = parameters.copyState();
+    // The tree keeps a restored value's text ("abc", "-inf") while the parameter holds what it
+    // made of it, so each element is written with the value the parameter holds now.
+    for (auto element : state)
+        if (const auto* value = parameters.getRawParameterValue(element.getProperty(idProperty).toString()))
+            element.setProperty(valueProperty, static_cast<double>(value->load()), nullptr);
     state.setProperty("focus", focus.load(), nullptr);
     state.setProperty("uiScale", static_cast<double>(uiScale.load()), nullptr);
     state.setProperty("preset", fromUtf8(currentPresetKey.load()), nullptr);
@@ -46,7 +84,7 @@ bool CorvaneTesselProcessor::restoreState(const void* data, int sizeInBytes)
     if (xml == nullptr || !xml->hasTagName(parameters.state.getType().toString()))
         return false;
 
-    auto tree = juce::ValueTree::fromXml(*xml);
+    const auto tree = ownState(juce::ValueTree::fromXml(*xml), parameters);
 
     const int newFocus = tree.getProperty("focus", 2);
     if (static_cast<unsigned>(newFocus) <= 5u)
@@ -60,7 +98,6 @@ bool CorvaneTesselProcessor::restoreState(const void* data, int sizeInBytes)
     else
         uiScale = std::max(0.75f, scale);
 
-    dropUnreadableValues(tree);
     applyingPreset = true;
     parameters.replaceState(tree);
     applyingPreset = false;

@@ -173,7 +173,8 @@ bool endsInHexReference(const juce::String& text)
 } // namespace
 
 // The XML text of a state block as the framework's reader takes it: the bytes after the header,
-// cut to the length field and to the block, as UTF-8. Nothing when a header check fails.
+// cut to the length field and to the block, as UTF-8. Nothing when a header check fails or the
+// text is too long to be ours.
 std::optional<juce::String> stateText(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt(data) != stateMagic)
@@ -181,7 +182,10 @@ std::optional<juce::String> stateText(const void* data, int sizeInBytes)
     const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
     if (length <= 0)
         return std::nullopt;
-    return juce::String::fromUTF8(static_cast<const char*>(data) + 8, std::min(length, sizeInBytes - 8));
+    const auto textBytes = std::min(length, sizeInBytes - 8);
+    if (textBytes > longestStateText)
+        return std::nullopt;
+    return juce::String::fromUTF8(static_cast<const char*>(data) + 8, textBytes);
 }
 
 // Texts that the framework's XML parser cannot take are refused before it sees them. It recurses

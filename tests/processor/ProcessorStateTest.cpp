@@ -1,8 +1,10 @@
+#include "processor/StateText.h"
 #include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <thread>
 
 namespace corvane
@@ -34,6 +36,19 @@ std::string stateXml(const std::string& attributes, const std::string& children 
                      const std::string& tag = "CorvaneTessel")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + tag + " " + attributes + ">" + children + "</" + tag + ">";
+}
+
+// A state text of exactly `bytes` bytes whose root sets focus 1 and holds copies of one element.
+std::string stateTextOfSize(size_t bytes)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <CorvaneTessel focus=\"1\">";
+    const std::string tail = "</CorvaneTessel>";
+    const std::string element = "<PARAM id=\"cutoff\" value=\"500.0\"/>";
+    std::string text = head;
+    while (text.size() + element.size() + tail.size() <= bytes)
+        text += element;
+    text.append(bytes - text.size() - tail.size(), ' ');
+    return text + tail;
 }
 
 // Every parameter's plain value, or its default with defaults set.
@@ -143,6 +158,8 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
         { "deep after closers in an attribute", blockOf(stateXml("x=\"" + closers + "\"", deep)) },
         { "deep after closers in a comment", blockOf(stateXml("", "<!--" + closers + "-->" + deep)) },
         { "text after an instruction", blockOf(stateXml("focus=\"0\"", "<?pi?>text")) },
+        { "one byte longer than any state of ours", blockOf(stateTextOfSize(longestStateText + 1)) },
+        { "forty megabytes of elements", blockOf(stateTextOfSize(40u << 20)) },
         { "entity that names itself",
           blockOf("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><CorvaneTessel focus=\"&a;\"/>") },
         { "random bytes",
@@ -180,7 +197,8 @@ TEST_F(ProcessorState, ShallowBlocksAreReadWhateverTheirSizeOrTrailingBytes)
     for (int i = 0; i < 200; ++i)
         manyParams += "<PARAM id=\"unknown" + std::to_string(i) + "\" value=\"1.0\"/>";
     auto withTrailingBytes = blockOf(stateXml("focus=\"3\""));
-    for (int i = 0; i < 1000; ++i)
+    // More than a state text may hold, but past the length field, so never read.
+    for (int i = 0; i < 100000; ++i)
         withTrailingBytes.append("<a>", 3);
     struct Case
     {
@@ -192,6 +210,7 @@ TEST_F(ProcessorState, ShallowBlocksAreReadWhateverTheirSizeOrTrailingBytes)
     const Case cases[] {
         { "many elements", blockOf(stateXml("focus=\"1\"", manyParams)), 1, "" },
         { "bytes past the length field", withTrailingBytes, 3, "" },
+        { "as long as a state text may be", blockOf(stateTextOfSize(longestStateText)), 1, "" },
         { "comment, CDATA and references",
           blockOf(stateXml("focus=\"4\" preset='a&#x26;b &amp; &#60;c&gt;'", "<!-- note --><![CDATA[<x>]]>")), 4,
           "a&b & <c>" },
@@ -259,6 +278,87 @@ TEST_F(ProcessorState, ParameterValuesAreCutToTheirRangeAndUnreadableOnesGetTheD
     EXPECT_NEAR(processor.plain("sub"), 0.2f, 1e-6f);
     for (float value : plainValues(*processor))
         EXPECT_FALSE(std::isnan(value));
+}
+
+// After a hand-made block, the next save says what the processor holds: its own four attributes
+// once each, with its own values, and one "PARAM" per parameter with the value it holds; nothing
+// of the block that the processor did not take in.
+TEST_F(ProcessorState, NextSaveHoldsWhatTheProcessorHoldsAfterAHandMadeBlock)
+{
+    struct Case
+    {
+        const char* what;
+        std::string attributes, children;
+        const char* rootTag; // how the saved root element starts
+        std::vector<std::pair<const char*, float>> values;
+    };
+    const Case cases[] {
+        { "duplicate and unreadable attributes",
+          "presetDirty=\"0\" presetDirty=\"1\" focus=\"7\" uiScale=\"nan\"",
+          "",
+          "<CorvaneTessel presetDirty=\"0\" focus=\"2\" uiScale=\"1.0\" preset=\"\">",
+          {} },
+        { "values that are no numbers",
+          "preset=\"user/x\"",
+          "<PARAM id=\"drive\" value=\"-inf\"/><PARAM id=\"res\" value=\"abc\"/>"
+          "<PARAM id=\"cutoff\" value=\"nan\"/><PARAM id=\"master\" value=\"1e999\"/><PARAM id=\"sub\"/>",
+          "<CorvaneTessel preset=\"user/x\" focus=\"2\" uiScale=\"1.0\" presetDirty=\"0\">",
+          { { "drive", 0.0f }, { "res", 0.0f }, { "master", 12.0f }, { "sub", 0.2f } } },
+        { "elements and attributes of no parameter",
+          "colour=\"red\" focus=\"4\" colour=\"blue\"",
+          "<PARAM id=\"cutoff\" value=\"500\" colour=\"red\"><PARAM id=\"res\" value=\"0.9\"/></PARAM>"
+          "<PARAM id=\"cutoff\" value=\"900\"/><PARAM id=\"bogus\" value=\"1\"/><Other id=\"drive\" value=\"9\"/>"
+          "<PARAM value=\"0.5\"/>text",
+          "<CorvaneTessel focus=\"4\" uiScale=\"1.0\" preset=\"\" presetDirty=\"0\">",
+          { { "cutoff", 500.0f }, { "res", 0.25f }, { "drive", 3.0f } } },
+    };
+    std::set<juce::String> ids;
+    for (auto* parameter : processor->getParameters())
+        ids.insert(dynamic_cast<juce::RangedAudioParameter&>(*parameter).getParameterID());
+    ASSERT_EQ(ids.size(), 56u);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        processor->focus = 2;
+        processor->uiScale = 1.0f;
+        restore(blockOf(stateXml(c.attributes, c.children)));
+        for (const auto& [id, value] : c.values)
+            EXPECT_NEAR(processor.plain(id), value, 1e-4f) << id;
+
+        juce::MemoryBlock saved;
+        processor->getStateInformation(saved);
+        const auto text = textOf(saved);
+        EXPECT_NE(text.find(c.rootTag), std::string::npos) << text.substr(0, 200);
+        const auto xml = juce::parseXML(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
+        ASSERT_NE(xml, nullptr);
+        EXPECT_EQ(xml->getNumAttributes(), 4);
+        EXPECT_EQ(xml->getIntAttribute("focus"), processor->focus.load());
+        EXPECT_EQ(static_cast<float>(xml->getDoubleAttribute("uiScale")), processor->uiScale.load());
+        EXPECT_EQ(xml->getStringAttribute("preset").toStdString(), processor->currentPresetKey.load());
+        EXPECT_EQ(xml->getBoolAttribute("presetDirty"), processor->presetDirty.load());
+
+        std::set<juce::String> saw;
+        for (const auto* element : xml->getChildIterator())
+        {
+            const auto id = element->getStringAttribute("id");
+            EXPECT_TRUE(element->hasTagName("PARAM")) << element->getTagName();
+            EXPECT_EQ(element->getNumAttributes(), 2) << id;
+            EXPECT_EQ(element->getNumChildElements(), 0) << id;
+            EXPECT_TRUE(saw.insert(id).second) << id << " twice";
+            ASSERT_TRUE(ids.count(id) == 1) << id;
+            const auto held = processor->parameters.getRawParameterValue(id)->load();
+            EXPECT_EQ(static_cast<float>(element->getDoubleAttribute("value", std::nan(""))), held) << id;
+        }
+        EXPECT_EQ(saw, ids);
+
+        // What was written is what the next instance reads and writes again, byte for byte.
+        testing::TestProcessor next;
+        next->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        juce::MemoryBlock again;
+        next->getStateInformation(again);
+        EXPECT_EQ(again, saved);
+    }
 }
 
 TEST_F(ProcessorState, LengthBeyondTheBlockIsCutToTheBytesPresent)
