@@ -2,6 +2,7 @@
 
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterSnapshot.h"
+#include "processor/engine/Effects.h"
 #include "processor/engine/SynthEngine.h"
 
 namespace corvane
@@ -41,7 +42,7 @@ double CorvaneTesselProcessor::getTailLengthSeconds() const
 {
     SynthParams snapshot;
     readParameterSnapshot(parameterSources, snapshot);
-    return static_cast<double>(snapshot.delayTime) * 0.001 * 8.0 + static_cast<double>(snapshot.reverbDecay);
+    return effectsTailSeconds(snapshot);
 }
 
 // A VST3 program list whose only program has no name fails Steinberg's validator.

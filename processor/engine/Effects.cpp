@@ -204,12 +204,26 @@ float softClip(float x)
     return x < 0.0f ? -y : y;
 }
 
+double effectsTailSeconds(const SynthParams& params)
+{
+    const double delay = static_cast<double>(params.delayTime) * 0.001;
+    const double decay = static_cast<double>(params.reverbDecay);
+    const double eightRepeats = delay * 8.0 + decay;
+    // Each repeat has passed the feedback gain once more than the one before. The lines' 5 kHz
+    // low-pass takes next to nothing from a low note, so only the gain counts: the repeats fall
+    // by 60 dB after ln(1000) / ln(1 / fb) passes, and the reverb rings on after the last.
+    const double fb = delayFeedbackGain(params);
+    const double passes = fb > 0.0 ? std::log(1000.0) / -std::log(fb) : 0.0;
+    const double echoes = delay * (1.0 + passes) + decay;
+    return std::min(longestTailSeconds, std::max(eightRepeats, echoes));
+}
+
 void applyEffects(SynthEngine& engine, float* left, float* right, int n)
 {
     const SynthParams& params = engine.params;
     Smoother* fx = engine.effectSmoothers;
     tuneReverb(engine.reverb, fx[smoothReverbSize].current, params.reverbDecay, params.reverbDamping);
-    const float fb = std::clamp(params.delayFeedback, 0.0f, 0.95f);
+    const float fb = delayFeedbackGain(params);
     const float depthFactor = 5.0f * params.chorusDepth;
     const CombReads reads(engine.reverb, n);
     // A delay time that holds still reads at one distance all through the call.

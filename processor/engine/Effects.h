@@ -45,6 +45,23 @@ inline float cubicRead(const DelayLine& line, float t)
     return cubicReadAt(line, static_cast<size_t>(whole), t - whole);
 }
 
+// The delay's feedback gain: below 1, so that every echo dies away.
+inline float delayFeedbackGain(const SynthParams& params)
+{
+    return std::clamp(params.delayFeedback, 0.0f, 0.95f);
+}
+
+// The longest tail effectsTailSeconds reports. The settings reach at most 291.3 s (a 2 s delay
+// whose echoes take 135.7 delay times to fall by 60 dB at feedback 0.95, then 20 s of reverb), so
+// it never shortens a tail; it keeps the figure finite and, at 768 kHz, within a 32-bit count of
+// samples.
+constexpr double longestTailSeconds = 300.0;
+
+// How long the effects go on sounding once their input stops, in seconds: until the delay's
+// echoes have fallen by 60 dB and the reverb has rung out after the last of them, and never less
+// than eight delay times and the reverb decay.
+double effectsTailSeconds(const SynthParams& params);
+
 // Identity up to 0.85, then bends into the saturation curve; never beyond +-1.
 float softClip(float x);
 

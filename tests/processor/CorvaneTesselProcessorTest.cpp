@@ -61,17 +61,45 @@ TEST(ProcessorBuses, OnlyNoInputAndStereoOutputIsAccepted)
     EXPECT_EQ(processor->getBus(false, 0)->getName(), "Output");
 }
 
-TEST(ProcessorTail, FollowsDelayTimeAndReverbDecay)
+TEST(ProcessorTail, LastsUntilTheEchoesHaveFallenBy60DecibelsAndNeverLessThanEightDelayTimesAndTheDecay)
 {
+    struct Case
+    {
+        const char* what;
+        float delayTime, feedback, decay;
+        double tail;
+    };
+    // Echoes fall by 60 dB after ln(1000) / ln(1 / feedback) repeats of the first one.
+    const Case cases[] {
+        { "the default patch: its echoes are gone before eight delay times", 375.0f, 0.35f, 2.5f, 5.5 },
+        { "longest delay and decay at the default feedback", 2000.0f, 0.35f, 20.0f, 36.0 },
+        { "shortest delay and decay", 10.0f, 0.35f, 0.3f, 0.38 },
+        { "no feedback", 1000.0f, 0.0f, 0.3f, 8.3 },
+        { "feedback 0.5: 9.97 repeats", 1000.0f, 0.5f, 0.3f, 1.0 + 9.9658 + 0.3 },
+        { "feedback 0.95: 134.67 repeats", 1000.0f, 0.95f, 0.3f, 1.0 + 134.6717 + 0.3 },
+        { "the longest the settings reach", 2000.0f, 0.95f, 20.0f, 2.0 * (1.0 + 134.6717) + 20.0 },
+    };
     testing::TestProcessor processor;
-    // The tree's raw values pass through the skewed mapping once, so defaults may be off by an ulp.
+    // The tree's raw values pass through the skewed mapping once, so they may be off by an ulp.
     EXPECT_NEAR(processor->getTailLengthSeconds(), 5.5, 1e-6);
-    processor.setPlain("dl_time", 2000.0f);
-    processor.setPlain("rv_decay", 20.0f);
-    EXPECT_NEAR(processor->getTailLengthSeconds(), 36.0, 1e-5);
-    processor.setPlain("dl_time", 10.0f);
-    processor.setPlain("rv_decay", 0.3f);
-    EXPECT_NEAR(processor->getTailLengthSeconds(), 0.38, 1e-6);
+    for (const auto& c : cases)
+    {
+        processor.setPlain("dl_time", c.delayTime);
+        processor.setPlain("dl_fb", c.feedback);
+        processor.setPlain("rv_decay", c.decay);
+        EXPECT_NEAR(processor->getTailLengthSeconds(), c.tail, 1e-3) << c.what;
+    }
+
+    for (const float time : { 10.0f, 120.0f, 375.0f, 2000.0f })
+        for (const float feedback : { 0.0f, 0.2f, 0.35f, 0.37f, 0.4f, 0.8f, 0.95f })
+            for (const float decay : { 0.3f, 2.5f, 20.0f })
+            {
+                processor.setPlain("dl_time", time);
+                processor.setPlain("dl_fb", feedback);
+                processor.setPlain("rv_decay", decay);
+                const double eightRepeats = processor.plain("dl_time") * 0.001 * 8.0 + processor.plain("rv_decay");
+                EXPECT_GE(processor->getTailLengthSeconds(), eightRepeats) << time << " " << feedback << " " << decay;
+            }
 }
 
 TEST(ProcessorPrograms, OneNamedProgramThatCannotBeChanged)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #if defined(__SSE__)
@@ -72,6 +73,53 @@ TEST(ProcessorAudio, ReleasedNoteFallsSilentAndItsVoiceEnds)
     EXPECT_EQ(activeVoices(*h.processor), 0);
     EXPECT_EQ(testing::peak(left, left.size() - 480, left.size()), 0.0f);
     EXPECT_EQ(testing::peak(right, right.size() - 480, right.size()), 0.0f);
+}
+
+// The last sample of either channel above a thousandth (-60 dB) of the peak of both.
+size_t lastAboveMinus60dB(const std::vector<float>& left, const std::vector<float>& right)
+{
+    const float threshold = 0.001f
+                          * std::max(testing::peak(left, 0, left.size()), testing::peak(right, 0, right.size()));
+    size_t last = 0;
+    for (size_t i = 0; i < left.size(); ++i)
+        if (std::abs(left[i]) > threshold || std::abs(right[i]) > threshold)
+            last = i;
+    return last;
+}
+
+TEST(ProcessorAudio, ReportedTailCoversTheEchoesOfAShortLowNote)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    // Renders a 50 ms low C through the sine patch with the delay's echoes at the given mix, and
+    // gives the sample where the output falls below -60 dB of its peak for good.
+    const auto soundEnds = [&](float delayMix, double& reportedTail) {
+        ProcessorHarness h;
+        h.setPlainSine();
+        h.setPlain("aenv_r", 2.0f);
+        h.setPlain("master", -12.0f); // well under the clipper
+        h.setPlain("dl_mix", delayMix);
+        h.setPlain("dl_time", 100.0f);
+        h.setPlain("dl_fb", 0.95f);
+        h.setPlain("rv_mix", 0.2f);
+        h.setPlain("rv_decay", 0.3f);
+        h.processor->prepareToPlay(rate, block);
+        h.processor->reset(); // the settings apply at once instead of gliding from the defaults
+        reportedTail = h.processor->getTailLengthSeconds();
+        std::vector<float> left, right;
+        h.render(2400, block, testing::noteOnAt(36), left, right);
+        juce::MidiBuffer off;
+        off.addEvent(juce::MidiMessage::noteOff(1, 36), 0);
+        h.render(static_cast<int>(16.0 * rate), block, off, left, right);
+        return lastAboveMinus60dB(left, right);
+    };
+    double dryTail = 0.0, tail = 0.0;
+    const auto dryEnd = soundEnds(0.0f, dryTail);
+    const auto wetEnd = soundEnds(1.0f, tail);
+    const double echoesOutlast = static_cast<double>(wetEnd - dryEnd) / rate;
+    EXPECT_GT(echoesOutlast, 0.1 * 8.0 + 0.3) << "eight delay times and the decay fall short";
+    EXPECT_LE(echoesOutlast, tail);
+    EXPECT_LT(tail, echoesOutlast + 1.0) << "no more than a second beyond the echoes";
 }
 
 TEST(ProcessorAudio, PrepareAtANewRateSilencesThenPlaysInTune)
