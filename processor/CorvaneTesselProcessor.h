@@ -3,7 +3,6 @@
 #include "presets/PresetLibrary.h"
 #include "processor/ParameterSnapshot.h"
 #include "processor/PresetKeySlot.h"
-#include "processor/SteppedValueReporter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -66,8 +65,6 @@ public:
 private:
     // The parameters' value cells, looked up once: the tree keeps them for its whole life.
     const ParameterSources parameterSources = resolveParameterSources(parameters);
-    // Tells the host which step a choice, integer or switch took when the host set it between two.
-    SteppedValueReporter steppedValueReporter { *this };
 
     void forEachParameterId(const std::function<void(const juce::String&)>& action);
     void notifyPresetState();

@@ -63,11 +63,12 @@ void ClapOutputQueue::drainTo(const clap_output_events_t* out) noexcept
         if (out == nullptr || out->try_push == nullptr)
             continue;
 
-        if (change.kind == ParameterChange::Kind::value)
+        if (change.kind == ParameterChange::Kind::value || change.kind == ParameterChange::Kind::heldValue)
         {
             clap_event_param_value_t event;
             std::memset(&event, 0, sizeof(event));
-            event.header = { sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+            const uint32_t flags = change.kind == ParameterChange::Kind::heldValue ? CLAP_EVENT_DONT_RECORD : 0u;
+            event.header = { sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, flags };
             event.param_id = change.id;
             event.cookie = nullptr;
             event.note_id = -1;

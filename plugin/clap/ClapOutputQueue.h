@@ -17,12 +17,16 @@ struct ParameterChange
     {
         gestureBegin,
         value,
+        // The value a parameter holds in place of one the host sent. No user made it, so it goes
+        // out without a gesture and marked for the host's view only, never to be recorded over
+        // the host's own automation.
+        heldValue,
         gestureEnd
     };
 
     Kind kind = Kind::value;
     clap_id id = CLAP_INVALID_ID;
-    double value = 0.0; // plain value, for Kind::value
+    double value = 0.0; // plain value, for Kind::value and Kind::heldValue
 };
 
 // A bounded lock-free queue of parameter changes: any thread may push, the one thread that

@@ -203,7 +203,7 @@ void ClapPlugin::handleInputEvents(const clap_input_events_t* in, uint32_t frame
 
 // The host's view of a parameter ends on the last value it sent in the list. Where the parameter
 // could not hold that one, the value it kept goes out with this call's own output events, which
-// are drained right after.
+// are drained right after: for the host's view, without a gesture and not to be recorded.
 void ClapPlugin::answerValuesNotHeld(const clap_input_events_t& in, uint32_t count) noexcept
 {
     for (uint32_t i = 0; i < count; ++i)
@@ -214,7 +214,7 @@ void ClapPlugin::answerValuesNotHeld(const clap_input_events_t& in, uint32_t cou
         const auto index = clapParameters->indexOf(change->param_id);
         auto* parameter = clapParameters->at(index);
         if (parameter != nullptr && lastSetAt[index] == i && !ClapParameters::holdsAsSent(*parameter, change->value))
-            pushChange({ ParameterChange::Kind::value, change->param_id, ClapParameters::plainValue(*parameter) });
+            pushChange({ ParameterChange::Kind::heldValue, change->param_id, ClapParameters::plainValue(*parameter) });
     }
 }
 

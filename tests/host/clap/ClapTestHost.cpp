@@ -101,7 +101,7 @@ OutputEvents::OutputEvents()
     events.ctx = this;
     events.try_push = [](const clap_output_events_t* list, const clap_event_header_t* header) {
         auto& log = static_cast<OutputEvents*>(list->ctx)->log;
-        Event event { header->type, header->time, CLAP_INVALID_ID, 0.0 };
+        Event event { header->type, header->time, CLAP_INVALID_ID, 0.0, header->flags };
         if (header->type == CLAP_EVENT_PARAM_VALUE)
         {
             const auto& value = *reinterpret_cast<const clap_event_param_value_t*>(header);

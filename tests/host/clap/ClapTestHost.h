@@ -48,6 +48,7 @@ public:
         uint32_t time;
         clap_id id;
         double value;
+        uint32_t flags;
     };
 
     const clap_output_events_t* list() const { return &events; }
