@@ -91,35 +91,38 @@ TEST(ProcessorAudio, ReportedTailCoversTheEchoesOfAShortLowNote)
 {
     constexpr double rate = 48000.0;
     constexpr int block = 512;
-    // Renders a 50 ms low C through the sine patch with the delay's echoes at the given mix, and
-    // gives the sample where the output falls below -60 dB of its peak for good.
-    const auto soundEnds = [&](float delayMix, double& reportedTail) {
+    struct Render
+    {
+        size_t end; // the sample after which the output stays below -60 dB of its peak
+        double tail;
+    };
+    // A 50 ms low C through the sine patch, dry or through a 100 ms delay at feedback 0.95 and
+    // a short reverb.
+    const auto render = [&](bool withEffects) {
         ProcessorHarness h;
         h.setPlainSine();
         h.setPlain("aenv_r", 2.0f);
         h.setPlain("master", -12.0f); // well under the clipper
-        h.setPlain("dl_mix", delayMix);
         h.setPlain("dl_time", 100.0f);
         h.setPlain("dl_fb", 0.95f);
-        h.setPlain("rv_mix", 0.2f);
         h.setPlain("rv_decay", 0.3f);
+        h.setPlain("dl_mix", withEffects ? 1.0f : 0.0f);
+        h.setPlain("rv_mix", withEffects ? 0.2f : 0.0f);
         h.processor->prepareToPlay(rate, block);
         h.processor->reset(); // the settings apply at once instead of gliding from the defaults
-        reportedTail = h.processor->getTailLengthSeconds();
         std::vector<float> left, right;
         h.render(2400, block, testing::noteOnAt(36), left, right);
         juce::MidiBuffer off;
         off.addEvent(juce::MidiMessage::noteOff(1, 36), 0);
         h.render(static_cast<int>(16.0 * rate), block, off, left, right);
-        return lastAboveMinus60dB(left, right);
+        return Render { lastAboveMinus60dB(left, right), h.processor->getTailLengthSeconds() };
     };
-    double dryTail = 0.0, tail = 0.0;
-    const auto dryEnd = soundEnds(0.0f, dryTail);
-    const auto wetEnd = soundEnds(1.0f, tail);
-    const double echoesOutlast = static_cast<double>(wetEnd - dryEnd) / rate;
-    EXPECT_GT(echoesOutlast, 0.1 * 8.0 + 0.3) << "eight delay times and the decay fall short";
-    EXPECT_LE(echoesOutlast, tail);
-    EXPECT_LT(tail, echoesOutlast + 1.0) << "no more than a second beyond the echoes";
+    const auto dry = render(false);
+    const auto wet = render(true);
+    const double effectsOutlast = static_cast<double>(wet.end - dry.end) / rate;
+    EXPECT_GT(effectsOutlast, 0.1 * 8.0 + 0.3) << "eight delay times and the decay fall short";
+    EXPECT_LE(effectsOutlast, wet.tail);
+    EXPECT_LT(wet.tail, effectsOutlast + 1.0) << "no more than a second beyond the echoes";
 }
 
 TEST(ProcessorAudio, PrepareAtANewRateSilencesThenPlaysInTune)
