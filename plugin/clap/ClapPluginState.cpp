@@ -1,8 +1,9 @@
 #include "plugin/clap/ClapPlugin.h"
 
 #include "processor/CorvaneTesselProcessor.h"
+#include "processor/StateText.h"
 
-#include <limits>
+#include <algorithm>
 
 // The host's state calls, through the processor's own state block.
 namespace corvane::clap
@@ -36,19 +37,21 @@ bool ClapPlugin::loadState(const clap_istream_t& stream)
     if (audioProcessor == nullptr || stream.read == nullptr)
         return false;
 
-    // Hosts may hand the bytes over a few at a time: read until the stream ends.
+    // Hosts may hand the bytes over a few at a time: read until the stream ends, or until the
+    // longest block the processor takes (header, longest text, nul) is in. Bytes beyond that
+    // change nothing it decides, so a huge or endless stream costs no more than that.
+    constexpr size_t longestBlock = 8 + static_cast<size_t>(longestStateText) + 1;
     juce::MemoryBlock block;
     char chunk[4096];
-    for (;;)
+    while (block.getSize() < longestBlock)
     {
-        const auto read = stream.read(&stream, chunk, sizeof(chunk));
-        if (read < 0 || read > static_cast<int64_t>(sizeof(chunk)))
+        const auto wanted = std::min(sizeof(chunk), longestBlock - block.getSize());
+        const auto read = stream.read(&stream, chunk, wanted);
+        if (read < 0 || read > static_cast<int64_t>(wanted))
             return false;
         if (read == 0)
             break;
         block.append(chunk, static_cast<size_t>(read));
-        if (block.getSize() > static_cast<size_t>(std::numeric_limits<int>::max()))
-            return false;
     }
 
     const auto before = clapParameters->normalisedValues();

@@ -159,6 +159,53 @@ TEST_F(ClapState, EmptyOrForeignStreamsAreRefusedAndChangeNothing)
     EXPECT_EQ(instance.host().rescanValuesRequests, 0);
 }
 
+// A stream that never ends: after its prefix it hands out filler for as long as it is read.
+struct EndlessInput
+{
+    std::vector<unsigned char> prefix;
+    unsigned char filler;
+    uint64_t served = 0;
+
+    clap_istream_t stream()
+    {
+        return { this, [](const clap_istream_t* s, void* buffer, uint64_t size) -> int64_t {
+                    auto& self = *static_cast<EndlessInput*>(s->ctx);
+                    auto* out = static_cast<unsigned char*>(buffer);
+                    for (uint64_t i = 0; i < size; ++i, ++self.served)
+                        out[i] = self.served < self.prefix.size() ? self.prefix[self.served] : self.filler;
+                    return static_cast<int64_t>(size);
+                } };
+    }
+};
+
+TEST_F(ClapState, EndlessStreamsAreReadOnlyAsFarAsAStateCanReach)
+{
+    set("cutoff", 444.0);
+    const auto ours = save();
+    set("cutoff", 5000.0);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> prefix;
+        unsigned char filler;
+        bool accepted;
+    };
+    const Case cases[] {
+        { "our block, then endless zeros", ours, 0, true },
+        { "endless noise", {}, 0xA5, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EndlessInput in { c.prefix, c.filler };
+        const auto stream = in.stream();
+        EXPECT_EQ(state.load(instance.get(), &stream), c.accepted);
+        EXPECT_LT(in.served, 1u << 20) << "a stream is read no further than the longest state";
+    }
+    EXPECT_NEAR(instance.value(parameterHash("cutoff")), 444.0, 0.01);
+}
+
 TEST_F(ClapState, BrokenStreamsFailCleanly)
 {
     clap_istream_t failing { nullptr, [](const clap_istream_t*, void*, uint64_t) -> int64_t { return -1; } };
