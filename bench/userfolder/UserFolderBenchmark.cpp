@@ -1,0 +1,200 @@
+// Times the creation of a plug-in instance whose user data folder holds, beside three ordinary user
+// presets, one hostile entry of the kind a damaged disk, a prank or a careless script leaves there:
+// named pipes, links to endless devices, very wide JSON objects, a huge sparse file. Each case is
+// printed beside the same creation over a clean folder, the baseline, with whether the three
+// ordinary presets were listed. Options: --quick (one round each, for CI), --rounds <n> (the median
+// is printed), --case <text> (only the cases whose description contains the text).
+#include "processor/CorvaneTesselProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+struct Case
+{
+    std::string what;
+    std::function<void(const juce::File& data)> plant;
+};
+
+juce::File presetsFolder(const juce::File& data)
+{
+    return data.getChildFile("Presets");
+}
+
+void writeOrdinaryPresets(const juce::File& data)
+{
+    presetsFolder(data).createDirectory();
+    for (const char* name : { "Alpha", "Bravo", "Charlie" })
+        presetsFolder(data)
+            .getChildFile(juce::String(name) + ".tesselpreset")
+            .replaceWithText(juce::String(R"({"name": ")") + name + R"(", "category": "Bass"})");
+}
+
+// A preset file with one "params" object of this many properties, about 17 bytes each.
+void writeWidePreset(const juce::File& file, int properties)
+{
+    juce::FileOutputStream out(file);
+    out.setPosition(0);
+    out.truncate();
+    out << R"({"name": "Wide", "category": "Pad", "params": {)";
+    for (int i = 0; i < properties; ++i)
+        out << (i == 0 ? "" : ",") << "\n    \"p" << i << "\": 0.5";
+    out << "\n  }\n}";
+}
+
+void writeWideFavourites(const juce::File& file, int properties)
+{
+    juce::FileOutputStream out(file);
+    out.setPosition(0);
+    out.truncate();
+    out << R"({"favourites": ["user/Alpha"])";
+    for (int i = 0; i < properties; ++i)
+        out << ",\n  \"k" << i << "\": 1";
+    out << "\n}";
+}
+
+void writeSparse(const juce::File& file, juce::int64 bytes)
+{
+    juce::FileOutputStream out(file);
+    out.setPosition(bytes - 1);
+    out.writeByte('}');
+}
+
+void pipeAt(const juce::File& file)
+{
+    ::mkfifo(file.getFullPathName().toRawUTF8(), 0600);
+}
+
+void linkTo(const juce::File& file, const char* target)
+{
+    [[maybe_unused]] const int ignored = ::symlink(target, file.getFullPathName().toRawUTF8());
+}
+
+std::vector<Case> cases()
+{
+    const auto preset = [](const juce::File& data) { return presetsFolder(data).getChildFile("x.tesselpreset"); };
+    const auto favourites = [](const juce::File& data) { return data.getChildFile("favourites.json"); };
+    std::vector<Case> all {
+        { "pipe x.tesselpreset", [=](const juce::File& d) { pipeAt(preset(d)); } },
+        { "pipe favourites.json", [=](const juce::File& d) { pipeAt(favourites(d)); } },
+        { "x.tesselpreset -> /dev/zero", [=](const juce::File& d) { linkTo(preset(d), "/dev/zero"); } },
+        { "favourites.json -> /dev/zero", [=](const juce::File& d) { linkTo(favourites(d), "/dev/zero"); } },
+        { "x.tesselpreset -> /dev/urandom", [=](const juce::File& d) { linkTo(preset(d), "/dev/urandom"); } },
+        { "favourites.json -> /dev/urandom", [=](const juce::File& d) { linkTo(favourites(d), "/dev/urandom"); } },
+        { "2.5 GB sparse x.tesselpreset", [=](const juce::File& d) { writeSparse(preset(d), 2500000000); } },
+        { "2.5 GB sparse favourites.json", [=](const juce::File& d) { writeSparse(favourites(d), 2500000000); } },
+        { "favourites.json of 300,000 properties",
+          [=](const juce::File& d) { writeWideFavourites(favourites(d), 300000); } },
+        { "preset text ending in a minus sign",
+          [=](const juce::File& d) {
+              preset(d).replaceWithText(R"({"name": "M", "category": "Pad", "params": {"cutoff": -)");
+          } },
+    };
+    for (const int properties : { 10000, 30000, 100000, 300000, 2000000 })
+        all.push_back({ "preset of " + std::to_string(properties) + " properties",
+                        [=](const juce::File& d) { writeWidePreset(preset(d), properties); } });
+    return all;
+}
+
+struct Options
+{
+    int rounds = 5;
+    std::string only;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            o.rounds = 1;
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            o.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc)
+            o.only = argv[++i];
+        else
+        {
+            std::fprintf(stderr, "usage: %s [--quick] [--rounds n] [--case text]\n", argv[0]);
+            std::exit(2);
+        }
+    }
+    return o;
+}
+struct Creation
+{
+    double milliseconds = 0.0;
+    bool listed = false; // all three ordinary presets
+};
+
+Creation createIn(const juce::File& data)
+{
+    const auto start = Clock::now();
+    corvane::CorvaneTesselProcessor processor(data);
+    Creation made { std::chrono::duration<double, std::milli>(Clock::now() - start).count(), true };
+    for (const char* key : { "user/Alpha", "user/Bravo", "user/Charlie" })
+        made.listed = made.listed && processor.presetLibrary.findByKey(key) != nullptr;
+    return made;
+}
+
+// A fresh data folder with the three ordinary presets and whatever the case plants, created in.
+Creation createWith(const Case& c)
+{
+    juce::TemporaryFile folder;
+    writeOrdinaryPresets(folder.getFile());
+    c.plant(folder.getFile());
+    const auto made = createIn(folder.getFile());
+    folder.getFile().deleteRecursively();
+    return made;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    const Case baseline { "clean folder", [](const juce::File&) {} };
+    int status = 0;
+
+    std::printf("%-40s %12s %12s  %s\n", "planted beside three presets", "creation", "baseline", "listed");
+    for (const auto& c : cases())
+    {
+        if (c.what.find(options.only) == std::string::npos)
+            continue;
+        std::vector<double> planted;
+        std::vector<double> clean;
+        bool listed = true;
+        for (int r = 0; r < options.rounds; ++r)
+        {
+            clean.push_back(createWith(baseline).milliseconds);
+            const auto made = createWith(c);
+            planted.push_back(made.milliseconds);
+            listed = listed && made.listed;
+        }
+        std::printf("%-40s %9.1f ms %9.1f ms  %s\n", c.what.c_str(), median(planted), median(clean),
+                    listed ? "all" : "NOT ALL");
+        std::fflush(stdout);
+        status |= listed ? 0 : 1;
+    }
+    return status;
+}
