@@ -9,6 +9,12 @@ namespace
 constexpr const char* lineEnd = "\r\n";
 constexpr int indentStep = 2;
 constexpr int deepestNesting = 64;
+// A preset file holds at most 61 properties (five keys and one value per parameter) and about 70
+// values, favourites.json one property and a value per star. These leave room for far more while
+// capping what the parser builds: properties cost it time with the square of their number in one
+// object, values in proportion, and either cap keeps a file to about a millisecond.
+constexpr int mostProperties = 1024;
+constexpr int mostValues = 16384;
 
 // Drops the trailing zeros of a fixed or exponent form, keeping one digit after the point,
 // and shortens the exponent to its sign and significant digits ("e+07" becomes "e7").
@@ -122,9 +128,21 @@ void appendValue(std::string& out, const juce::var& value, int indent)
         out += value.toString().toStdString();
 }
 
-bool nestsTooDeep(const juce::String& text)
+// Whether the framework's parser can be trusted with the text:
+// - it recurses once per level of nesting, so a file of a million '[' would overflow the stack;
+// - it looks each property of an object up among those before it, so one object of 100,000
+//   properties takes seconds, and it builds a value for every element, so a megabyte of "{},"
+//   takes 50 ms;
+// - a text that stops after a minus sign (and white space) inside the root makes it read past
+//   the text's end.
+// Strings are followed as the parser follows them, so what they hold counts for nothing, and the
+// scan stops where the root ends, as the parser does.
+bool parserCanTake(const juce::String& text)
 {
     int depth = 0;
+    int properties = 0;
+    int values = 0;
+    bool endsAfterSign = false;
     juce::juce_wchar quote = 0;
     for (auto p = text.getCharPointer(); !p.isEmpty();)
     {
@@ -139,15 +157,23 @@ bool nestsTooDeep(const juce::String& text)
             }
             else if (c == quote)
                 quote = 0;
+            continue;
         }
-        else if (c == '"' || c == '\'')
+        if (juce::CharacterFunctions::isWhitespace(c))
+            continue;
+        endsAfterSign = c == '-' && depth > 0;
+        if (c == '"' || c == '\'')
             quote = c;
         else if ((c == '[' || c == '{') && ++depth > deepestNesting)
+            return false;
+        else if ((c == ']' || c == '}') && --depth == 0)
             return true;
-        else if (c == ']' || c == '}')
-            --depth;
+        else if (c == ':' && ++properties > mostProperties)
+            return false;
+        if ((c == '[' || c == '{' || c == ',') && ++values > mostValues)
+            return false;
     }
-    return false;
+    return !endsAfterSign;
 }
 } // namespace
 
@@ -172,7 +198,7 @@ std::string toJsonText(const juce::var& value)
 
 juce::var parseJsonFile(const juce::String& text)
 {
-    if (nestsTooDeep(text))
+    if (!parserCanTake(text))
         return {};
     return juce::JSON::parse(text);
 }

@@ -15,8 +15,9 @@ std::string toJsonText(const juce::var& value);
 // take the short exponent form ("1.0e7"), others keep up to 15 decimals without trailing zeros.
 std::string jsonNumberText(double value);
 
-// Parses a file's text as JSON, or gives a void var when it is not JSON or nests deeper than any
-// file of ours does: the parser recurses once per level, so a file of a million '[' would
-// otherwise overflow the stack of the host's message thread.
+// Parses a file's text as JSON, or gives a void var when it is not JSON, or when it nests deeper or
+// holds far more properties than any file of ours does, or stops after a minus sign: texts that
+// would overflow the stack of the host's message thread, cost it seconds, or make the framework's
+// parser read past their end.
 juce::var parseJsonFile(const juce::String& text);
 } // namespace corvane

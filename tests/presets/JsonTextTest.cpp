@@ -1,4 +1,5 @@
 #include "presets/JsonText.h"
+#include "presets/Utf8Text.h"
 #include "tests/presets/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,71 @@ TEST(PresetFileText, WrittenFileReadsBackAsTheSamePreset)
     EXPECT_EQ(read.description, preset.description);
     EXPECT_EQ(read.params, preset.params);
     EXPECT_TRUE(read.isUser);
+}
+
+// The framework's parser reads on past the end of a text that stops after a minus sign (and any
+// white space). Only a memory checker sees such a read, so json_parse_memcheck runs these cases
+// under valgrind: every cut of these files, wherever it falls, must be refused without one.
+TEST(ParseJsonFile, TextCutAnywhereIsRefusedWithoutReadingPastItsEnd)
+{
+    const std::string files[] {
+        "{\r\n  \"name\": \"Cut \\u00e9\\\"s\",\r\n  \"category\": \"Bass\",\r\n  \"tags\": [\r\n    \"x\"\r\n  ],\r\n"
+        "  \"params\": {\r\n    \"f_env\": -12.5,\r\n    \"master\": -3,\r\n    \"tiny\": -1.0e-7,\r\n"
+        "    \"huge\": 2.0E6\r\n  }\r\n}",
+        "{\r\n  \"favourites\": [\r\n    -5,\r\n    \"user/B\"\r\n  ]\r\n}",
+    };
+    for (const auto& file : files)
+    {
+        ASSERT_TRUE(parseJsonFile(fromUtf8(file)).isObject()) << file;
+        for (size_t length = 0; length < file.size(); ++length)
+            EXPECT_TRUE(parseJsonFile(fromUtf8(file.substr(0, length))).isVoid()) << file.substr(0, length);
+    }
+
+    for (const char* cut : { R"({"params":{"cutoff":-)", R"({"favourites":[-)", "[-", "[1, - \r\n\t", "{\"a\": -  " })
+        EXPECT_TRUE(parseJsonFile(cut).isVoid()) << cut;
+
+    // What follows the closing brace is never read, as before: such a file still loads.
+    EXPECT_TRUE(parseJsonFile(R"({"favourites": ["a"]} -)").isObject());
+}
+
+// The guard counts what the parser builds, as the parser reads the text: characters inside strings
+// build nothing, however many brackets, colons or minus signs they hold.
+TEST(ParseJsonFile, RefusesFarWiderFilesThanOursButNotWhatTheirStringsHold)
+{
+    const std::string busy = std::string(3000, '[') + std::string(3000, ':') + std::string(3000, ',') + "\\\" -";
+    const auto preset = [](const std::string& params, const std::string& description) {
+        return R"({"name": "P", "category": "Pad", "description": ")" + description + R"(", "params": {)" + params
+             + "}}";
+    };
+    std::string everyParameterAndMore;
+    for (int i = 0; i < 900; ++i)
+        everyParameterAndMore += (i == 0 ? "\"p" : ", \"p") + std::to_string(i) + "\": -1";
+    std::string tenThousand = everyParameterAndMore;
+    for (int i = 900; i < 10000; ++i)
+        tenThousand += ", \"p" + std::to_string(i) + "\": 1";
+    std::string twentyThousandNumbers = R"({"favourites": [0)";
+    for (int i = 1; i < 20000; ++i)
+        twentyThousandNumbers += ",0";
+    twentyThousandNumbers += "]}";
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool parsed;
+    };
+    const Case cases[] {
+        { "brackets, colons, commas and a minus sign in a string", preset(R"("cutoff": 1)", busy), true },
+        { "the same in single quotes", R"({"name": 'P)" + busy.substr(0, busy.size() - 4) + R"(', "category": "Pad"})",
+          true },
+        { "900 properties", preset(everyParameterAndMore, ""), true },
+        { "10,000 properties", preset(tenThousand, ""), false },
+        { "20,000 values", twentyThousandNumbers, false },
+        { "64 levels", std::string(64, '[') + std::string(64, ']'), true },
+        { "65 levels", std::string(65, '[') + std::string(65, ']'), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!parseJsonFile(fromUtf8(c.text)).isVoid(), c.parsed) << c.what;
 }
 
 TEST(JsonNumberText, FollowsTheFileNumberForms)
