@@ -1,5 +1,6 @@
 #include "presets/JsonText.h"
 #include "presets/PresetLibrary.h"
+#include "presets/UserFileText.h"
 #include "presets/Utf8Text.h"
 
 // The favourites half of the library, mirrored in favourites.json beside the Presets folder.
@@ -8,8 +9,7 @@ namespace corvane
 void PresetLibrary::loadFavourites()
 {
     favourites.clear();
-    const auto file = favouritesFile();
-    const auto parsed = parseJsonFile(file.existsAsFile() ? file.loadFileAsString() : juce::String());
+    const auto parsed = parseJsonFile(readUserFileText(favouritesFile()).value_or(juce::String()));
     if (const auto* keys = parsed.getProperty("favourites", juce::var()).getArray())
         for (const auto& key : *keys)
             favourites.insert(key.toString().toStdString());

@@ -2,6 +2,7 @@
 
 #include "FactoryData.h"
 #include "presets/JsonText.h"
+#include "presets/UserFileText.h"
 #include "presets/Utf8Text.h"
 
 #include <algorithm>
@@ -54,7 +55,10 @@ void PresetLibrary::rescanUserPresets()
     listed.reserve(static_cast<size_t>(files.size()));
     for (const auto& file : files)
     {
-        if (auto preset = parsePreset(parseJsonFile(file.loadFileAsString())))
+        const auto text = readUserFileText(file);
+        if (!text)
+            continue;
+        if (auto preset = parsePreset(parseJsonFile(*text)))
         {
             preset->isUser = true;
             listed.push_back({ std::move(*preset), file });

@@ -4,6 +4,7 @@
 // printed beside the same creation over a clean folder, the baseline, with whether the three
 // ordinary presets were listed. Options: --quick (one round each, for CI), --rounds <n> (the median
 // is printed), --case <text> (only the cases whose description contains the text).
+#include "presets/UserFileText.h"
 #include "processor/CorvaneTesselProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,31 @@ void writeWideFavourites(const juce::File& file, int properties)
     out << "\n}";
 }
 
+std::string inQuotes(const std::string& text)
+{
+    return std::string(1, '"').append(text).append(1, '"');
+}
+
+// The head, then unit(0), unit(1) ... separated by commas, as many as the count allows while the
+// file stays within the size the library reads, then the tail.
+void writeUpToTheCap(const juce::File& file, const std::string& head, const std::function<std::string(int)>& unit,
+                     const std::string& tail, int most = std::numeric_limits<int>::max())
+{
+    std::string text = head;
+    const auto room = static_cast<size_t>(corvane::mostUserFileBytes) - tail.size();
+    for (int i = 0; i < most; ++i)
+    {
+        const auto next = unit(i);
+        if (text.size() + next.size() + 1 > room)
+            break;
+        if (i > 0)
+            text += ',';
+        text += next;
+    }
+    text += tail;
+    file.replaceWithData(text.data(), text.size());
+}
+
 void writeSparse(const juce::File& file, juce::int64 bytes)
 {
     juce::FileOutputStream out(file);
@@ -104,6 +131,43 @@ std::vector<Case> cases()
               preset(d).replaceWithText(R"({"name": "M", "category": "Pad", "params": {"cutoff": -)");
           } },
     };
+    // The costliest files the library does read and parse, each at one of its caps, and one past them.
+    const std::string head = R"({"name": "Full", "category": "Pad", "tags": [)";
+    const auto fill = [=](const juce::File& d, const std::function<std::string(int)>& unit, int most) {
+        writeUpToTheCap(preset(d), head, unit, "]}", most);
+    };
+    const auto all256k = std::numeric_limits<int>::max();
+    all.push_back({ "full-size preset: one string", [=](const juce::File& d) {
+                       const auto length = static_cast<size_t>(corvane::mostUserFileBytes) - head.size() - 4;
+                       writeUpToTheCap(
+                           preset(d), head, [=](int) { return inQuotes(std::string(length, 'x')); }, "]}", 1);
+                   } });
+    all.push_back({ "preset: 16,000 numbers", [=](const juce::File& d) {
+                       fill(
+                           d, [](int) { return "0"; }, 16000);
+                   } });
+    all.push_back({ "preset: 8,000 empty objects", [=](const juce::File& d) {
+                       fill(
+                           d, [](int) { return "{}"; }, 8000);
+                   } });
+    all.push_back({ "full-size preset: numbers", [=](const juce::File& d) {
+                       fill(
+                           d, [](int) { return "0"; }, all256k);
+                   } });
+    all.push_back({ "full-size preset: names of 1 KB", [=](const juce::File& d) {
+                       writeUpToTheCap(
+                           preset(d), R"({"name": "Long", "category": "Pad", "params": {)",
+                           [](int i) { return inQuotes(std::to_string(i).append(1000, 'n')).append(": 1"); }, "}}");
+                   } });
+    all.push_back(
+        { "full-size favourites.json: stars", [=](const juce::File& d) {
+             writeUpToTheCap(
+                 favourites(d), "{\r\n  \"favourites\": [",
+                 [](int i) {
+                     return std::string("\r\n    ").append(inQuotes("user/Starred preset " + std::to_string(i)));
+                 },
+                 "\r\n  ]\r\n}");
+         } });
     for (const int properties : { 10000, 30000, 100000, 300000, 2000000 })
         all.push_back({ "preset of " + std::to_string(properties) + " properties",
                         [=](const juce::File& d) { writeWidePreset(preset(d), properties); } });
