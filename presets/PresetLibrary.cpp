@@ -13,6 +13,13 @@ namespace corvane
 namespace
 {
 constexpr const char* presetExtension = ".tesselpreset";
+
+// The framework's Linux listing matches its wildcard ignoring letter case. Where the file system
+// tells case apart, so must the match: there UPPER.TESSELPRESET is another name, not one of ours.
+bool hasPresetExtension(const juce::File& file)
+{
+    return !juce::File::areFileNamesCaseSensitive() || file.getFileName().endsWith(presetExtension);
+}
 } // namespace
 
 bool presetNameLess(const Preset& a, const Preset& b)
@@ -55,7 +62,7 @@ void PresetLibrary::rescanUserPresets()
     listed.reserve(static_cast<size_t>(files.size()));
     for (const auto& file : files)
     {
-        const auto text = readUserFileText(file);
+        const auto text = hasPresetExtension(file) ? readUserFileText(file) : std::nullopt;
         if (!text)
             continue;
         if (auto preset = parsePreset(parseJsonFile(*text)))

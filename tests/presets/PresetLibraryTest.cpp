@@ -84,6 +84,28 @@ TEST(PresetLibraryRescan, ListsValidFilesSortedAndSkipsTheRest)
     EXPECT_TRUE(temp.library.userPresets.empty());
 }
 
+// Where the file system tells letter case apart (Linux), UPPER.TESSELPRESET is a name of another
+// kind, and a hand-made Bass.TESSELPRESET no second "Bass" beside the one saved; where it does not
+// (Windows), the extension's case plays no part and saving "Bass" replaces that very file.
+TEST(PresetLibraryRescan, MatchesTheExtensionAsTheFileSystemComparesNames)
+{
+    TemporaryLibrary temp;
+    temp.write("Presets/UPPER.TESSELPRESET", presetText("Upper"));
+    temp.write("Presets/Mixed.TesselPreset", presetText("Mixed"));
+    temp.write("Presets/Bass.TESSELPRESET", presetText("Bass"));
+    Preset saved = named("Bass");
+    saved.params["cutoff"] = 900.0f;
+    ASSERT_TRUE(temp.library.saveUserPreset(saved));
+
+    using Names = std::vector<std::string>;
+    const Names listed = juce::File::areFileNamesCaseSensitive() ? Names { "Bass" }
+                                                                 : Names { "Bass", "Mixed", "Upper" };
+    EXPECT_EQ(userNames(temp.library), listed);
+    const auto* bass = temp.library.findByKey("user/Bass");
+    ASSERT_NE(bass, nullptr);
+    EXPECT_EQ(bass->params, saved.params) << "the saved preset, not the hand-made file";
+}
+
 TEST(PresetLibraryRescan, SurvivesHundredsOfCorruptHugeAndNonUtf8Files)
 {
     TemporaryLibrary temp;
