@@ -9,8 +9,9 @@
 
 #include <juce_events/juce_events.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#if !JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -74,10 +75,12 @@ std::string inQuotes(const std::string& text)
     return std::string(1, '"').append(text).append(1, '"');
 }
 
-// The head, then unit(0), unit(1) ... separated by commas, as many as the count allows while the
-// file stays within the size the library reads, then the tail.
-void writeUpToTheCap(const juce::File& file, const std::string& head, const std::function<std::string(int)>& unit,
-                     const std::string& tail, int most = std::numeric_limits<int>::max())
+constexpr int asManyAsFit = std::numeric_limits<int>::max();
+
+// The head, then unit(0), unit(1) ... separated by commas, at most `most` of them and as many as
+// keep the file within the size the library reads, then the tail.
+void writeUpToTheCap(const juce::File& file, const std::string& head, const std::string& tail, int most,
+                     const std::function<std::string(int)>& unit)
 {
     std::string text = head;
     const auto room = static_cast<size_t>(corvane::mostUserFileBytes) - tail.size();
@@ -101,6 +104,7 @@ void writeSparse(const juce::File& file, juce::int64 bytes)
     out.writeByte('}');
 }
 
+#if !JUCE_WINDOWS
 void pipeAt(const juce::File& file)
 {
     ::mkfifo(file.getFullPathName().toRawUTF8(), 0600);
@@ -108,65 +112,55 @@ void pipeAt(const juce::File& file)
 
 void linkTo(const juce::File& file, const char* target)
 {
-    [[maybe_unused]] const int ignored = ::symlink(target, file.getFullPathName().toRawUTF8());
+    juce::File(target).createSymbolicLink(file, false);
 }
+#endif
 
 std::vector<Case> cases()
 {
     const auto preset = [](const juce::File& data) { return presetsFolder(data).getChildFile("x.tesselpreset"); };
     const auto favourites = [](const juce::File& data) { return data.getChildFile("favourites.json"); };
-    std::vector<Case> all {
-        { "pipe x.tesselpreset", [=](const juce::File& d) { pipeAt(preset(d)); } },
-        { "pipe favourites.json", [=](const juce::File& d) { pipeAt(favourites(d)); } },
-        { "x.tesselpreset -> /dev/zero", [=](const juce::File& d) { linkTo(preset(d), "/dev/zero"); } },
-        { "favourites.json -> /dev/zero", [=](const juce::File& d) { linkTo(favourites(d), "/dev/zero"); } },
-        { "x.tesselpreset -> /dev/urandom", [=](const juce::File& d) { linkTo(preset(d), "/dev/urandom"); } },
-        { "favourites.json -> /dev/urandom", [=](const juce::File& d) { linkTo(favourites(d), "/dev/urandom"); } },
-        { "2.5 GB sparse x.tesselpreset", [=](const juce::File& d) { writeSparse(preset(d), 2500000000); } },
-        { "2.5 GB sparse favourites.json", [=](const juce::File& d) { writeSparse(favourites(d), 2500000000); } },
-        { "favourites.json of 300,000 properties",
-          [=](const juce::File& d) { writeWideFavourites(favourites(d), 300000); } },
-        { "preset text ending in a minus sign",
-          [=](const juce::File& d) {
-              preset(d).replaceWithText(R"({"name": "M", "category": "Pad", "params": {"cutoff": -)");
-          } },
-    };
+    std::vector<Case> all;
+#if !JUCE_WINDOWS // Windows keeps pipes and devices out of its folders
+    for (const auto& [where, entry] :
+         { std::pair { "x.tesselpreset", +preset }, std::pair { "favourites.json", +favourites } })
+    {
+        all.push_back({ std::string("pipe ") + where, [=](const juce::File& d) { pipeAt(entry(d)); } });
+        for (const char* device : { "/dev/zero", "/dev/urandom" })
+            all.push_back(
+                { std::string(where) + " -> " + device, [=](const juce::File& d) { linkTo(entry(d), device); } });
+    }
+#endif
+    all.push_back({ "2.5 GB sparse x.tesselpreset", [=](const juce::File& d) { writeSparse(preset(d), 2500000000); } });
+    all.push_back(
+        { "2.5 GB sparse favourites.json", [=](const juce::File& d) { writeSparse(favourites(d), 2500000000); } });
+    all.push_back({ "favourites.json of 300,000 properties",
+                    [=](const juce::File& d) { writeWideFavourites(favourites(d), 300000); } });
+    all.push_back({ "preset text ending in a minus sign", [=](const juce::File& d) {
+                       preset(d).replaceWithText(R"({"name": "M", "category": "Pad", "params": {"cutoff": -)");
+                   } });
     // The costliest files the library does read and parse, each at one of its caps, and one past them.
     const std::string head = R"({"name": "Full", "category": "Pad", "tags": [)";
-    const auto fill = [=](const juce::File& d, const std::function<std::string(int)>& unit, int most) {
-        writeUpToTheCap(preset(d), head, unit, "]}", most);
+    const auto fill = [=](const juce::File& d, int most, const std::string& unit) {
+        writeUpToTheCap(preset(d), head, "]}", most, [=](int) { return unit; });
     };
-    const auto all256k = std::numeric_limits<int>::max();
     all.push_back({ "full-size preset: one string", [=](const juce::File& d) {
-                       const auto length = static_cast<size_t>(corvane::mostUserFileBytes) - head.size() - 4;
-                       writeUpToTheCap(
-                           preset(d), head, [=](int) { return inQuotes(std::string(length, 'x')); }, "]}", 1);
+                       const auto length = static_cast<size_t>(corvane::mostUserFileBytes) - head.size() - 5;
+                       fill(d, 1, inQuotes(std::string(length, 'x')));
                    } });
-    all.push_back({ "preset: 16,000 numbers", [=](const juce::File& d) {
-                       fill(
-                           d, [](int) { return "0"; }, 16000);
-                   } });
-    all.push_back({ "preset: 8,000 empty objects", [=](const juce::File& d) {
-                       fill(
-                           d, [](int) { return "{}"; }, 8000);
-                   } });
-    all.push_back({ "full-size preset: numbers", [=](const juce::File& d) {
-                       fill(
-                           d, [](int) { return "0"; }, all256k);
-                   } });
-    all.push_back({ "full-size preset: names of 1 KB", [=](const juce::File& d) {
-                       writeUpToTheCap(
-                           preset(d), R"({"name": "Long", "category": "Pad", "params": {)",
-                           [](int i) { return inQuotes(std::to_string(i).append(1000, 'n')).append(": 1"); }, "}}");
-                   } });
+    all.push_back({ "preset: 16,000 numbers", [=](const juce::File& d) { fill(d, 16000, "0"); } });
+    all.push_back({ "preset: 8,000 empty objects", [=](const juce::File& d) { fill(d, 8000, "{}"); } });
+    all.push_back({ "full-size preset: numbers", [=](const juce::File& d) { fill(d, asManyAsFit, "0"); } });
+    all.push_back(
+        { "full-size preset: names of 1 KB", [=](const juce::File& d) {
+             writeUpToTheCap(preset(d), R"({"name": "Long", "category": "Pad", "params": {)", "}}", asManyAsFit,
+                             [](int i) { return inQuotes(std::to_string(i).append(1000, 'n')).append(": 1"); });
+         } });
     all.push_back(
         { "full-size favourites.json: stars", [=](const juce::File& d) {
-             writeUpToTheCap(
-                 favourites(d), "{\r\n  \"favourites\": [",
-                 [](int i) {
-                     return std::string("\r\n    ").append(inQuotes("user/Starred preset " + std::to_string(i)));
-                 },
-                 "\r\n  ]\r\n}");
+             writeUpToTheCap(favourites(d), "{\r\n  \"favourites\": [", "\r\n  ]\r\n}", asManyAsFit, [](int i) {
+                 return std::string("\r\n    ").append(inQuotes("user/Starred preset " + std::to_string(i)));
+             });
          } });
     for (const int properties : { 10000, 30000, 100000, 300000, 2000000 })
         all.push_back({ "preset of " + std::to_string(properties) + " properties",
