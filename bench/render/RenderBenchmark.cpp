@@ -16,6 +16,7 @@
 #include "processor/engine/Renderer.h"
 #include "processor/engine/SynthEngine.h"
 #include "tests/support/SampleHash.h"
+#include "tests/support/WorkloadNotes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -156,13 +157,8 @@ Result run(const Workload& w, LanePath path, const Options& options, const juce:
     corvane::useLanePath(*processor->engine, path);
 
     juce::AudioBuffer<float> buffer(2, blockSize);
-    juce::MidiBuffer notes, noteOffs, none;
-    for (int k = 0; k < w.notes; ++k)
-    {
-        const int note = w.notes == 1 ? 60 : 36 + 3 * k; // spread over four octaves
-        notes.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
-        noteOffs.addEvent(juce::MidiMessage::noteOff(1, note), 0);
-    }
+    corvane::testing::WorkloadNotes chord(w.notes);
+    juce::MidiBuffer none;
     const auto blocksOf = [](double seconds) { return static_cast<int>(seconds * sampleRate / blockSize); };
     const int releaseBlock = w.kind == Kind::tail ? 1 : (w.kind == Kind::silence ? blocksOf(1.0) : -1);
     const int blocks = w.kind == Kind::held ? blocksOf(options.heldSeconds)
@@ -172,7 +168,7 @@ Result run(const Workload& w, LanePath path, const Options& options, const juce:
     Result result;
     for (int b = 0; b < blocks; ++b)
     {
-        juce::MidiBuffer& midi = b == 0 ? notes : (b == releaseBlock ? noteOffs : none);
+        juce::MidiBuffer& midi = b == 0 ? chord.notes : (b == releaseBlock ? chord.noteOffs : none);
         const int voices = activeVoices(*processor);
         const bool silentBefore = corvane::holdsOnlySilence(*processor->engine);
         const double start = threadCpuSeconds();

@@ -2,6 +2,7 @@
 #include "processor/engine/LanePaths.h"
 #include "tests/support/SampleHash.h"
 #include "tests/support/TestProcessor.h"
+#include "tests/support/WorkloadNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -72,13 +73,8 @@ testing::SampleHash renderHash(const Workload& w, LanePath path)
     EXPECT_TRUE(useLanePath(*processor->engine, path));
 
     juce::AudioBuffer<float> buffer(2, blockSize);
-    juce::MidiBuffer notes, noteOffs, none;
-    for (int k = 0; k < w.notes; ++k)
-    {
-        const int note = w.notes == 1 ? 60 : 36 + 3 * k; // spread over four octaves
-        notes.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
-        noteOffs.addEvent(juce::MidiMessage::noteOff(1, note), 0);
-    }
+    corvane::testing::WorkloadNotes chord(w.notes);
+    juce::MidiBuffer none;
     const auto blocksOf = [](double seconds) { return static_cast<int>(seconds * sampleRate / blockSize); };
     const int releaseBlock = w.kind == Kind::tail ? 1 : (w.kind == Kind::silence ? blocksOf(1.0) : -1);
     const int blocks = w.kind == Kind::silence ? releaseBlock + blocksOf(5.0) : blocksOf(2.0);
@@ -86,7 +82,7 @@ testing::SampleHash renderHash(const Workload& w, LanePath path)
     testing::SampleHash hash;
     for (int b = 0; b < blocks; ++b)
     {
-        juce::MidiBuffer& midi = b == 0 ? notes : (b == releaseBlock ? noteOffs : none);
+        juce::MidiBuffer& midi = b == 0 ? chord.notes : (b == releaseBlock ? chord.noteOffs : none);
         processor->processBlock(buffer, midi);
         for (int channel = 0; channel < 2; ++channel)
             hash.add(buffer.getReadPointer(channel), blockSize);
