@@ -20,20 +20,23 @@ int velocityByte(double velocity) noexcept
 // A MIDI buffer holds each event as its sample position, its size and its bytes, in time
 // order. MidiBuffer::addEvent looks for an event's place from the first event on, so filling a
 // buffer with n events in time order costs n squared; appending in that same layout costs n.
+constexpr size_t recordHeaderBytes = sizeof(int32_t) + sizeof(uint16_t);
+constexpr size_t largestRecordBytes = recordHeaderBytes + 3;
+
 void appendInOrder(juce::MidiBuffer& midi, int32_t time, const uint8_t* bytes, uint8_t size) noexcept
 {
-    uint8_t record[sizeof(int32_t) + sizeof(uint16_t) + 3];
+    uint8_t record[largestRecordBytes];
     const auto size16 = static_cast<uint16_t>(size);
     std::memcpy(record, &time, sizeof(time));
     std::memcpy(record + sizeof(time), &size16, sizeof(size16));
-    std::memcpy(record + sizeof(time) + sizeof(size16), bytes, size);
-    midi.data.addArray(static_cast<const uint8_t*>(record), static_cast<int>(sizeof(time) + sizeof(size16) + size));
+    std::memcpy(record + recordHeaderBytes, bytes, size);
+    midi.data.addArray(static_cast<const uint8_t*>(record), static_cast<int>(recordHeaderBytes + size));
 }
 } // namespace
 
 ClapNoteInput::ClapNoteInput()
 {
-    midi.ensureSize(reservedEvents * (sizeof(int32_t) + sizeof(uint16_t) + 3));
+    midi.ensureSize(reservedEvents * largestRecordBytes);
     forgetHeldNotes();
 }
 
