@@ -7,8 +7,8 @@
 #include "bench/render/EventBlocks.h"
 
 #include "bench/ThreadCpuTime.h"
-#include "plugin/clap/ClapAbi.h"
 #include "processor/CorvaneTesselProcessor.h"
+#include "tests/host/clap/ClapPluginInstance.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,8 +27,6 @@ namespace corvane::bench
 {
 namespace
 {
-using namespace corvane::clap;
-
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
@@ -69,90 +67,14 @@ std::vector<Note> crowdedBlock()
     return block;
 }
 
-const void* CORVANE_CLAP_ABI noExtension(const clap_host_t*, const char*)
+// The notes into a CLAP host's event list (which points at itself, so it is filled in place).
+void addClapEvents(const std::vector<Note>& notes, clap::testing::InputEvents& events)
 {
-    return nullptr;
-}
-
-void CORVANE_CLAP_ABI ignoreRequest(const clap_host_t*) {}
-
-uint32_t CORVANE_CLAP_ABI eventCount(const clap_input_events_t* list)
-{
-    return static_cast<uint32_t>(static_cast<const std::vector<clap_event_note_t>*>(list->ctx)->size());
-}
-
-const clap_event_header_t* CORVANE_CLAP_ABI eventAt(const clap_input_events_t* list, uint32_t index)
-{
-    return &(*static_cast<const std::vector<clap_event_note_t>*>(list->ctx))[index].header;
-}
-
-bool CORVANE_CLAP_ABI dropEvent(const clap_output_events_t*, const clap_event_header_t*)
-{
-    return true;
-}
-
-// One instance made through the module's entry point by a host that offers no extensions.
-class ClapInstance
-{
-public:
-    ClapInstance()
-    {
-        const auto* factory = static_cast<const clap_plugin_factory_t*>(clap_entry.get_factory(CLAP_PLUGIN_FACTORY_ID));
-        plugin = factory->create_plugin(factory, &host, factory->get_plugin_descriptor(factory, 0)->id);
-        plugin->init(plugin);
-        plugin->activate(plugin, sampleRate, 1, blockSize);
-        plugin->start_processing(plugin);
-    }
-
-    ~ClapInstance()
-    {
-        plugin->stop_processing(plugin);
-        plugin->deactivate(plugin);
-        plugin->destroy(plugin);
-    }
-
-    ClapInstance(const ClapInstance&) = delete;
-    ClapInstance& operator=(const ClapInstance&) = delete;
-
-    void process(const std::vector<clap_event_note_t>& events)
-    {
-        float* channels[] { left.data(), right.data() };
-        clap_audio_buffer_t output {};
-        output.data32 = channels;
-        output.channel_count = 2;
-        const clap_input_events_t in { const_cast<std::vector<clap_event_note_t>*>(&events), eventCount, eventAt };
-        const clap_output_events_t out { nullptr, dropEvent };
-        clap_process_t block {};
-        block.frames_count = blockSize;
-        block.audio_outputs = &output;
-        block.audio_outputs_count = 1;
-        block.in_events = &in;
-        block.out_events = &out;
-        plugin->process(plugin, &block);
-    }
-
-private:
-    const clap_host_t host { CLAP_VERSION, nullptr,     "corvane_bench", "Corvane Audio", "",
-                             "",           noExtension, ignoreRequest,   ignoreRequest,   ignoreRequest };
-    const clap_plugin_t* plugin = nullptr;
-    std::vector<float> left = std::vector<float>(blockSize), right = std::vector<float>(blockSize);
-};
-
-std::vector<clap_event_note_t> asClapEvents(const std::vector<Note>& notes)
-{
-    std::vector<clap_event_note_t> events;
     for (const Note& n : notes)
-    {
-        clap_event_note_t e {};
-        e.header = { sizeof(clap_event_note_t), n.time, CLAP_CORE_EVENT_SPACE_ID,
-                     n.on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF, 0 };
-        e.note_id = -1;
-        e.channel = n.channel;
-        e.key = n.key;
-        e.velocity = n.on ? 0.8 : 0.0;
-        events.push_back(e);
-    }
-    return events;
+        if (n.on)
+            events.noteOn(n.time, n.key, 0.8, n.channel);
+        else
+            events.noteOff(n.time, n.key, n.channel);
 }
 
 // What JUCE's VST3 client does with the host's event list (MidiEventList::toMidiBuffer).
@@ -199,11 +121,15 @@ void printEventWorkloads(double seconds, int runs, const char* only)
     std::printf("\nevents: 48 kHz, blocks of %d, fraction of real time (CPU s per audio s), best of %d\n", blockSize,
                 runs);
     const auto clapRow = [&](const char* name, const char* description, const std::vector<Note>& notes) {
-        const auto events = asClapEvents(notes);
-        std::unique_ptr<ClapInstance> instance;
+        clap::testing::InputEvents events;
+        addClapEvents(notes, events);
+        std::unique_ptr<clap::testing::PluginInstance> instance;
         printRow(name, description, fractionOfRealTime(seconds, runs, [&]() -> std::function<void()> {
-                     instance = std::make_unique<ClapInstance>();
-                     return [&] { instance->process(events); };
+                     // Made through the module's entry point by a host that offers no extensions.
+                     instance = std::make_unique<clap::testing::PluginInstance>(clap_entry,
+                                                                                clap::testing::HostOffers::nothing);
+                     instance->activate(sampleRate, blockSize);
+                     return [&] { instance->process(blockSize, events); };
                  }));
     };
     if (wildcards)
