@@ -6,12 +6,9 @@
 // is printed), --case <text> (only the cases whose description contains the text).
 #include "presets/UserFileText.h"
 #include "processor/CorvaneTesselProcessor.h"
+#include "tests/support/PlantedFiles.h"
 
 #include <juce_events/juce_events.h>
-
-#if !JUCE_WINDOWS
- #include <sys/stat.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +22,7 @@
 
 namespace
 {
+using namespace corvane::testing;
 using Clock = std::chrono::steady_clock;
 
 struct Case
@@ -45,18 +43,6 @@ void writeOrdinaryPresets(const juce::File& data)
         presetsFolder(data)
             .getChildFile(juce::String(name) + ".tesselpreset")
             .replaceWithText(juce::String(R"({"name": ")") + name + R"(", "category": "Bass"})");
-}
-
-// A preset file with one "params" object of this many properties, about 17 bytes each.
-void writeWidePreset(const juce::File& file, int properties)
-{
-    juce::FileOutputStream out(file);
-    out.setPosition(0);
-    out.truncate();
-    out << R"({"name": "Wide", "category": "Pad", "params": {)";
-    for (int i = 0; i < properties; ++i)
-        out << (i == 0 ? "" : ",") << "\n    \"p" << i << "\": 0.5";
-    out << "\n  }\n}";
 }
 
 void writeWideFavourites(const juce::File& file, int properties)
@@ -97,25 +83,6 @@ void writeUpToTheCap(const juce::File& file, const std::string& head, const std:
     file.replaceWithData(text.data(), text.size());
 }
 
-void writeSparse(const juce::File& file, juce::int64 bytes)
-{
-    juce::FileOutputStream out(file);
-    out.setPosition(bytes - 1);
-    out.writeByte('}');
-}
-
-#if !JUCE_WINDOWS
-void pipeAt(const juce::File& file)
-{
-    ::mkfifo(file.getFullPathName().toRawUTF8(), 0600);
-}
-
-void linkTo(const juce::File& file, const char* target)
-{
-    juce::File(target).createSymbolicLink(file, false);
-}
-#endif
-
 std::vector<Case> cases()
 {
     const auto preset = [](const juce::File& data) { return presetsFolder(data).getChildFile("x.tesselpreset"); };
@@ -125,15 +92,16 @@ std::vector<Case> cases()
     for (const auto& [where, entry] :
          { std::pair { "x.tesselpreset", +preset }, std::pair { "favourites.json", +favourites } })
     {
-        all.push_back({ std::string("pipe ") + where, [=](const juce::File& d) { pipeAt(entry(d)); } });
+        all.push_back({ std::string("pipe ") + where, [=](const juce::File& d) { makePipe(entry(d)); } });
         for (const char* device : { "/dev/zero", "/dev/urandom" })
             all.push_back(
                 { std::string(where) + " -> " + device, [=](const juce::File& d) { linkTo(entry(d), device); } });
     }
 #endif
-    all.push_back({ "2.5 GB sparse x.tesselpreset", [=](const juce::File& d) { writeSparse(preset(d), 2500000000); } });
     all.push_back(
-        { "2.5 GB sparse favourites.json", [=](const juce::File& d) { writeSparse(favourites(d), 2500000000); } });
+        { "2.5 GB sparse x.tesselpreset", [=](const juce::File& d) { writeSparseFile(preset(d), 2500000000); } });
+    all.push_back(
+        { "2.5 GB sparse favourites.json", [=](const juce::File& d) { writeSparseFile(favourites(d), 2500000000); } });
     all.push_back({ "favourites.json of 300,000 properties",
                     [=](const juce::File& d) { writeWideFavourites(favourites(d), 300000); } });
     all.push_back({ "preset text ending in a minus sign", [=](const juce::File& d) {
@@ -163,8 +131,10 @@ std::vector<Case> cases()
              });
          } });
     for (const int properties : { 10000, 30000, 100000, 300000, 2000000 })
-        all.push_back({ "preset of " + std::to_string(properties) + " properties",
-                        [=](const juce::File& d) { writeWidePreset(preset(d), properties); } });
+        all.push_back({ "preset of " + std::to_string(properties) + " properties", [=](const juce::File& d) {
+                           const auto text = widePresetText(properties);
+                           preset(d).replaceWithData(text.data(), text.size());
+                       } });
     return all;
 }
 

@@ -1,4 +1,5 @@
 #include "processor/CorvaneTesselProcessor.h"
+#include "tests/support/PlantedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,49 +9,18 @@
 #include <string>
 #include <vector>
 
-#if !JUCE_WINDOWS
- #include <sys/stat.h>
-#endif
-
 namespace corvane
 {
 namespace
 {
+using testing::widePresetText;
 using Names = std::vector<std::string>;
 using Keys = std::set<std::string, std::less<>>;
-
-// A preset file whose "params" object holds this many properties, about 17 bytes each.
-std::string widePreset(int properties)
-{
-    std::string text = R"({"name": "Wide", "category": "Pad", "params": {)";
-    for (int i = 0; i < properties; ++i)
-        text.append(i == 0 ? "\n" : ",\n").append("    \"p").append(std::to_string(i)).append("\": 0.5");
-    return text.append("\n  }\n}");
-}
 
 void write(const juce::File& file, const std::string& text)
 {
     file.replaceWithData(text.data(), text.size());
 }
-
-void writeSparse(const juce::File& file, juce::int64 size)
-{
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.setPosition(size - 1));
-    out.writeByte('}');
-}
-
-#if !JUCE_WINDOWS
-void pipeAt(const juce::File& file)
-{
-    ASSERT_EQ(::mkfifo(file.getFullPathName().toRawUTF8(), 0600), 0);
-}
-
-void linkTo(const juce::File& file, const char* target)
-{
-    ASSERT_TRUE(juce::File(target).createSymbolicLink(file, false));
-}
-#endif
 
 struct Made
 {
@@ -95,12 +65,14 @@ TEST(ProcessorStartUp, SpecialAndOversizedUserFilesNeitherStallItNorHideTheRest)
         std::function<void(const juce::File& entry)> plant;
     };
     std::vector<Case> cases {
-        { "a 2.5 GB sparse file", "Presets/x.tesselpreset", [](const juce::File& f) { writeSparse(f, 2500000000); } },
-        { "a 2.5 GB sparse file", "favourites.json", [](const juce::File& f) { writeSparse(f, 2500000000); } },
+        { "a 2.5 GB sparse file", "Presets/x.tesselpreset",
+          [](const juce::File& f) { ASSERT_TRUE(testing::writeSparseFile(f, 2500000000)); } },
+        { "a 2.5 GB sparse file", "favourites.json",
+          [](const juce::File& f) { ASSERT_TRUE(testing::writeSparseFile(f, 2500000000)); } },
         { "10,000 properties in 170 KB", "Presets/x.tesselpreset",
-          [](const juce::File& f) { write(f, widePreset(10000)); } },
+          [](const juce::File& f) { write(f, widePresetText(10000)); } },
         { "300,000 properties in 6 MB", "Presets/x.tesselpreset",
-          [](const juce::File& f) { write(f, widePreset(300000)); } },
+          [](const juce::File& f) { write(f, widePresetText(300000)); } },
         { "a text cut after a minus sign", "Presets/x.tesselpreset",
           [](const juce::File& f) { write(f, R"({"name": "Cut", "category": "Pad", "params": {"cutoff": -)"); } },
         { "a text cut after a minus sign", "favourites.json",
@@ -109,9 +81,11 @@ TEST(ProcessorStartUp, SpecialAndOversizedUserFilesNeitherStallItNorHideTheRest)
 #if !JUCE_WINDOWS
     for (const char* entry : { "Presets/x.tesselpreset", "favourites.json" })
     {
-        cases.push_back({ "a pipe", entry, pipeAt });
-        cases.push_back({ "a link to /dev/zero", entry, [](const juce::File& f) { linkTo(f, "/dev/zero"); } });
-        cases.push_back({ "a link to /dev/urandom", entry, [](const juce::File& f) { linkTo(f, "/dev/urandom"); } });
+        cases.push_back({ "a pipe", entry, [](const juce::File& f) { ASSERT_TRUE(testing::makePipe(f)); } });
+        cases.push_back({ "a link to /dev/zero", entry,
+                          [](const juce::File& f) { ASSERT_TRUE(testing::linkTo(f, "/dev/zero")); } });
+        cases.push_back({ "a link to /dev/urandom", entry,
+                          [](const juce::File& f) { ASSERT_TRUE(testing::linkTo(f, "/dev/urandom")); } });
     }
 #endif
     for (const auto& c : cases)
