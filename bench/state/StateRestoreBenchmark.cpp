@@ -7,6 +7,7 @@
 #include "bench/ThreadCpuTime.h"
 #include "processor/CorvaneTesselProcessor.h"
 #include "processor/StateText.h"
+#include "tests/support/StateBlock.h"
 
 #include <juce_events/juce_events.h>
 
@@ -45,13 +46,7 @@ juce::MemoryBlock blockOfElements(size_t bytes)
     while (text.size() + element.size() + tail.size() <= bytes)
         text += element;
     text += tail;
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out(block, false);
-    out.writeInt(0x21324356);
-    out.writeInt(static_cast<int>(text.size()));
-    out.write(text.data(), text.size());
-    out.writeByte(0);
-    return block;
+    return corvane::testing::stateBlockOf(text);
 }
 
 struct Options

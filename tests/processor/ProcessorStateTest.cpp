@@ -1,4 +1,5 @@
 #include "processor/StateText.h"
+#include "tests/support/StateBlock.h"
 #include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,6 @@ using testing::pumpMessages;
 std::string textOf(const juce::MemoryBlock& block)
 {
     return std::string(static_cast<const char*>(block.getData()) + 8, block.getSize() - 9);
-}
-
-// A state block around the text: magic, length field (the text's size unless given), text, zero.
-juce::MemoryBlock blockOf(const std::string& text, std::optional<int32_t> length = std::nullopt,
-                          uint32_t magic = 0x21324356)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out(block, false);
-    out.writeInt(static_cast<int>(magic));
-    out.writeInt(length.value_or(static_cast<int32_t>(text.size())));
-    out.write(text.data(), text.size());
-    out.writeByte(0);
-    out.flush();
-    return block;
 }
 
 std::string stateXml(const std::string& attributes, const std::string& children = {},
@@ -133,7 +120,7 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
 {
     const auto good = stateXml("focus=\"0\" uiScale=\"2.0\" preset=\"user/x\" presetDirty=\"1\"",
                                "<PARAM id=\"cutoff\" value=\"100.0\"/>");
-    juce::MemoryBlock tooShort = blockOf(good);
+    juce::MemoryBlock tooShort = testing::stateBlockOf(good);
     tooShort.setSize(8);
     std::string deep, closers;
     for (int i = 0; i < 300000; ++i)
@@ -148,20 +135,21 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
     };
     const Case cases[] {
         { "eight bytes", tooShort },
-        { "wrong magic", blockOf(good, std::nullopt, 0x21324357) },
-        { "zero length", blockOf(good, 0) },
-        { "negative length", blockOf(good, -5) },
-        { "empty text", blockOf("") },
-        { "not XML", blockOf("this is not xml at all") },
-        { "another root tag", blockOf(stateXml("focus=\"0\"", {}, "OtherSynth")) },
-        { "nested far too deep", blockOf("<CorvaneTessel>" + deep) },
-        { "deep after closers in an attribute", blockOf(stateXml("x=\"" + closers + "\"", deep)) },
-        { "deep after closers in a comment", blockOf(stateXml("", "<!--" + closers + "-->" + deep)) },
-        { "text after an instruction", blockOf(stateXml("focus=\"0\"", "<?pi?>text")) },
-        { "one byte longer than any state of ours", blockOf(stateTextOfSize(longestStateText + 1)) },
-        { "forty megabytes of elements", blockOf(stateTextOfSize(40u << 20)) },
+        { "wrong magic", testing::stateBlockOf(good, std::nullopt, 0x21324357) },
+        { "zero length", testing::stateBlockOf(good, 0) },
+        { "negative length", testing::stateBlockOf(good, -5) },
+        { "empty text", testing::stateBlockOf("") },
+        { "not XML", testing::stateBlockOf("this is not xml at all") },
+        { "another root tag", testing::stateBlockOf(stateXml("focus=\"0\"", {}, "OtherSynth")) },
+        { "nested far too deep", testing::stateBlockOf("<CorvaneTessel>" + deep) },
+        { "deep after closers in an attribute", testing::stateBlockOf(stateXml("x=\"" + closers + "\"", deep)) },
+        { "deep after closers in a comment", testing::stateBlockOf(stateXml("", "<!--" + closers + "-->" + deep)) },
+        { "text after an instruction", testing::stateBlockOf(stateXml("focus=\"0\"", "<?pi?>text")) },
+        { "one byte longer than any state of ours", testing::stateBlockOf(stateTextOfSize(longestStateText + 1)) },
+        { "forty megabytes of elements", testing::stateBlockOf(stateTextOfSize(40u << 20)) },
         { "entity that names itself",
-          blockOf("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><CorvaneTessel focus=\"&a;\"/>") },
+          testing::stateBlockOf(
+              "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><CorvaneTessel focus=\"&a;\"/>") },
         { "random bytes",
           [] {
               juce::MemoryBlock noise(1 << 20);
@@ -196,7 +184,7 @@ TEST_F(ProcessorState, ShallowBlocksAreReadWhateverTheirSizeOrTrailingBytes)
     std::string manyParams;
     for (int i = 0; i < 200; ++i)
         manyParams += "<PARAM id=\"unknown" + std::to_string(i) + "\" value=\"1.0\"/>";
-    auto withTrailingBytes = blockOf(stateXml("focus=\"3\""));
+    auto withTrailingBytes = testing::stateBlockOf(stateXml("focus=\"3\""));
     // More than a state text may hold, but past the length field, so never read.
     for (int i = 0; i < 100000; ++i)
         withTrailingBytes.append("<a>", 3);
@@ -208,12 +196,13 @@ TEST_F(ProcessorState, ShallowBlocksAreReadWhateverTheirSizeOrTrailingBytes)
         std::string key;
     };
     const Case cases[] {
-        { "many elements", blockOf(stateXml("focus=\"1\"", manyParams)), 1, "" },
+        { "many elements", testing::stateBlockOf(stateXml("focus=\"1\"", manyParams)), 1, "" },
         { "bytes past the length field", withTrailingBytes, 3, "" },
-        { "as long as a state text may be", blockOf(stateTextOfSize(longestStateText)), 1, "" },
+        { "as long as a state text may be", testing::stateBlockOf(stateTextOfSize(longestStateText)), 1, "" },
         { "comment, CDATA and references",
-          blockOf(stateXml("focus=\"4\" preset='a&#x26;b &amp; &#60;c&gt;'", "<!-- note --><![CDATA[<x>]]>")), 4,
-          "a&b & <c>" },
+          testing::stateBlockOf(
+              stateXml("focus=\"4\" preset='a&#x26;b &amp; &#60;c&gt;'", "<!-- note --><![CDATA[<x>]]>")),
+          4, "a&b & <c>" },
     };
     for (const auto& c : cases)
     {
@@ -226,7 +215,7 @@ TEST_F(ProcessorState, ShallowBlocksAreReadWhateverTheirSizeOrTrailingBytes)
 
 TEST_F(ProcessorState, RootTagIgnoresCaseAndKeepsItsSpelling)
 {
-    restore(blockOf(stateXml("focus=\"1\"", "<PARAM id=\"res\" value=\"0.6\"/>", "corvanetessel")));
+    restore(testing::stateBlockOf(stateXml("focus=\"1\"", "<PARAM id=\"res\" value=\"0.6\"/>", "corvanetessel")));
     EXPECT_EQ(processor->focus.load(), 1);
     EXPECT_NEAR(processor.plain("res"), 0.6f, 1e-6f);
     juce::MemoryBlock resaved;
@@ -260,7 +249,7 @@ TEST_F(ProcessorState, AttributesConvertAndStayInRange)
     {
         processor->focus = 3;
         processor->uiScale = 1.25f;
-        restore(blockOf(stateXml(c.attributes)));
+        restore(testing::stateBlockOf(stateXml(c.attributes)));
         EXPECT_EQ(processor->focus.load(), c.focus) << c.attributes;
         EXPECT_EQ(processor->uiScale.load(), c.uiScale) << c.attributes;
         EXPECT_EQ(processor->presetDirty.load(), c.dirty) << c.attributes;
@@ -270,8 +259,8 @@ TEST_F(ProcessorState, AttributesConvertAndStayInRange)
 
 TEST_F(ProcessorState, ParameterValuesAreCutToTheirRangeAndUnreadableOnesGetTheDefault)
 {
-    restore(blockOf(stateXml("", "<PARAM id=\"cutoff\" value=\"nan\"/><PARAM id=\"res\" value=\"5\"/>"
-                                 "<PARAM id=\"drive\" value=\"-inf\"/><PARAM id=\"sub\"/>")));
+    restore(testing::stateBlockOf(stateXml("", "<PARAM id=\"cutoff\" value=\"nan\"/><PARAM id=\"res\" value=\"5\"/>"
+                                               "<PARAM id=\"drive\" value=\"-inf\"/><PARAM id=\"sub\"/>")));
     EXPECT_NEAR(processor.plain("cutoff"), 1800.0f, 0.01f);
     EXPECT_EQ(processor.plain("res"), 1.0f);
     EXPECT_EQ(processor.plain("drive"), 0.0f);
@@ -322,7 +311,7 @@ TEST_F(ProcessorState, NextSaveHoldsWhatTheProcessorHoldsAfterAHandMadeBlock)
         SCOPED_TRACE(c.what);
         processor->focus = 2;
         processor->uiScale = 1.0f;
-        restore(blockOf(stateXml(c.attributes, c.children)));
+        restore(testing::stateBlockOf(stateXml(c.attributes, c.children)));
         for (const auto& [id, value] : c.values)
             EXPECT_NEAR(processor.plain(id), value, 1e-4f) << id;
 
@@ -364,7 +353,7 @@ TEST_F(ProcessorState, NextSaveHoldsWhatTheProcessorHoldsAfterAHandMadeBlock)
 TEST_F(ProcessorState, LengthBeyondTheBlockIsCutToTheBytesPresent)
 {
     const auto text = stateXml("focus=\"4\"");
-    auto block = blockOf(text, static_cast<int32_t>(text.size()) + 1000);
+    auto block = testing::stateBlockOf(text, static_cast<int32_t>(text.size()) + 1000);
     restore(block);
     EXPECT_EQ(processor->focus.load(), 4);
 }
