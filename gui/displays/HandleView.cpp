@@ -25,23 +25,13 @@ void HandleView::mouseDown(const juce::MouseEvent& e)
     draggedHandle = handleAt(e.position);
     if (!draggedHandle)
         return;
-    const auto ids = parametersOf(*draggedHandle);
-    beginGestures(ids);
-    // The framework reports a double-click only after its second release; acting on the press
-    // puts the reset inside the gestures that press opened.
-    resetPress = e.getNumberOfClicks() >= 2;
-    if (!resetPress)
-    {
-        handlePressed(*draggedHandle, e.position);
-        return;
-    }
-    resetToDefaults(ids);
-    repaint();
+    beginGestures(parametersOf(*draggedHandle));
+    handlePressed(*draggedHandle, e.position);
 }
 
 void HandleView::mouseDrag(const juce::MouseEvent& e)
 {
-    if (draggedHandle && !resetPress)
+    if (draggedHandle)
         dragHandle(*draggedHandle, e.position);
 }
 
@@ -52,5 +42,16 @@ void HandleView::mouseUp(const juce::MouseEvent&)
     draggedHandle.reset();
     endGestures();
     repaint();
+}
+
+void HandleView::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    // The framework reports a double-click after its second release, when both clicks have
+    // closed their gestures, so each parameter's reset reaches the host as an edit of its own.
+    if (const auto handle = handleAt(e.position))
+    {
+        resetToDefaults(parametersOf(*handle));
+        repaint();
+    }
 }
 } // namespace corvane::gui

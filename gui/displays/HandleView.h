@@ -8,9 +8,9 @@
 namespace corvane::gui
 {
 // A display whose values are set with grab handles. A left press on a handle opens a host gesture
-// on each of its parameters, dragging moves it, the release closes the gestures, and the press
-// that makes a double-click on it resets its parameters; the handle under the resting mouse is
-// lit. The display names its handles by number and says where they are and what they set.
+// on each of its parameters, dragging moves it, the release closes the gestures, and a
+// double-click on it resets its parameters; the handle under the resting mouse is lit. The
+// display names its handles by number and says where they are and what they set.
 class HandleView : public ParamView
 {
 public:
@@ -21,6 +21,7 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
 
 protected:
     // The handle a press or a double-click at the point takes, if any.
@@ -36,9 +37,5 @@ protected:
 
     std::optional<int> draggedHandle;
     std::optional<int> litHandle;
-
-private:
-    // The press that made a double-click reset the handle, which stays put until release.
-    bool resetPress = false;
 };
 } // namespace corvane::gui

@@ -3,6 +3,7 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,46 @@ struct DisplayTest : WidgetTest
         if (!open.empty())
             return ::testing::AssertionFailure() << open.size() << " gesture(s) left open";
         return ::testing::AssertionSuccess();
+    }
+
+    // One thing the host is told: a gesture's begin or end, or a value in the parameter's own units.
+    struct HostEvent
+    {
+        char kind; // 'b' begin, 's' set, 'e' end
+        const char* id;
+        float plain = 0.0f;
+    };
+
+    // The host was told exactly these things, in this order, across all parameters.
+    ::testing::AssertionResult hostSaw(const std::vector<HostEvent>& expected)
+    {
+        bool same = expected.size() == log.entries.size();
+        for (size_t i = 0; same && i < expected.size(); ++i)
+        {
+            const auto& want = expected[i];
+            const auto& got = log.entries[i];
+            same = got.kind == want.kind && got.index == indexOf(want.id)
+                && (want.kind != 's'
+                    || std::abs(got.value - fixture.parameter(want.id).convertTo0to1(want.plain)) < 1e-5f);
+        }
+        if (same)
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "expected:";
+        for (const auto& e : expected)
+        {
+            failure << "\n  " << e.kind << ' ' << e.id;
+            if (e.kind == 's')
+                failure << ' ' << e.plain;
+        }
+        failure << "\nthe host saw:";
+        for (const auto& e : log.entries)
+        {
+            const auto& p = dynamic_cast<juce::RangedAudioParameter&>(*fixture->getParameters()[e.index]);
+            failure << "\n  " << e.kind << ' ' << p.paramID.toStdString();
+            if (e.kind == 's')
+                failure << ' ' << p.convertFrom0to1(e.value);
+        }
+        return failure;
     }
 };
 

@@ -147,23 +147,43 @@ TEST_F(EnvDisplayTest, ClosingTheEditorMidDragEndsTheGestures)
     EXPECT_EQ(log.count('b'), 2);
 }
 
-TEST_F(EnvDisplayTest, DoubleClickOnADotResetsItsParametersInsideTheGesturesOfItsSecondPress)
+TEST_F(EnvDisplayTest, DoubleClickOnADotIsTwoPressesThenResetsEachParameterInAGestureOfItsOwn)
 {
-    for (const juce::Point<float> drift : { juce::Point<float>(), { 6.0f, 5.0f } })
+    const std::vector<HostEvent> firstClick {
+        { 'b', "fenv_d" }, { 'b', "fenv_s" }, { 'e', "fenv_d" }, { 'e', "fenv_s" }
+    };
+    const std::vector<HostEvent> reset { { 'b', "fenv_d" }, { 's', "fenv_d", 450.0f }, { 'e', "fenv_d" },
+                                         { 'b', "fenv_s" }, { 's', "fenv_s", 0.25f },  { 'e', "fenv_s" } };
+    const struct
     {
-        SCOPED_TRACE("drift " + drift.toString());
+        const char* name;
+        juce::Point<float> drift;
+        std::vector<HostEvent> secondClick;
+    } cases[] {
+        { "held still", {}, firstClick },
+        // A tenth of the 306 px level range down; the double-click then finds the dot where it was left.
+        { "dragged down before its release",
+          { 0.0f, 30.6f },
+          { { 'b', "fenv_d" },
+            { 'b', "fenv_s" },
+            { 's', "fenv_d", 5000.0f },
+            { 's', "fenv_s", 0.8f },
+            { 'e', "fenv_d" },
+            { 'e', "fenv_s" } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fixture.setPlain("fenv_a", 300.0f);
         fixture.setPlain("fenv_d", 5000.0f);
         fixture.setPlain("fenv_s", 0.9f);
-        fixture.setPlain("fenv_a", 300.0f);
         log.clear();
-        doubleClick(*display, at(1, 1), drift);
-        EXPECT_TRUE(gesturesClosed());
-        EXPECT_EQ(kindsFor("fenv_d"), "bebse");
-        EXPECT_EQ(kindsFor("fenv_s"), "bebse");
-        EXPECT_NEAR(fixture.plain("fenv_d"), 450.0f, 0.05f);
-        EXPECT_FLOAT_EQ(fixture.plain("fenv_s"), 0.25f);
-        EXPECT_NEAR(fixture.plain("fenv_a"), 300.0f, 0.05f) << "the attack dot was not clicked";
-        EXPECT_EQ(kindsFor("fenv_a"), "");
+        doubleClick(*display, at(1, 1), c.drift);
+        auto expected = firstClick;
+        expected.insert(expected.end(), c.secondClick.begin(), c.secondClick.end());
+        expected.insert(expected.end(), reset.begin(), reset.end());
+        EXPECT_TRUE(hostSaw(expected)) << "the attack on the same panel is left alone";
+        EXPECT_FALSE(display->hasOpenGestures());
     }
 }
 

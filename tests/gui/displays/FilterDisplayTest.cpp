@@ -167,19 +167,44 @@ TEST_F(FilterDisplayTest, ClosingTheEditorMidDragEndsTheGestures)
     EXPECT_EQ(log.count('b'), 2);
 }
 
-TEST_F(FilterDisplayTest, DoubleClickResetsCutoffAndResonanceInsideTheGesturesOfItsSecondPress)
+TEST_F(FilterDisplayTest, DoubleClickIsTwoShortDragsThenResetsEachParameterInAGestureOfItsOwn)
 {
-    for (const juce::Point<float> drift : { juce::Point<float>(), { 4.0f, -3.0f } })
+    // Two thirds across is 2 kHz, and the top is full resonance under any filter type.
+    const juce::Point<float> at { 14.0f + 384.0f * 2.0f / 3.0f, 34.0f };
+    const std::vector<HostEvent> firstClick { { 'b', "cutoff" },    { 'b', "res" },    { 's', "cutoff", 2000.0f },
+                                              { 's', "res", 1.0f }, { 'e', "cutoff" }, { 'e', "res" } };
+    const std::vector<HostEvent> reset { { 'b', "cutoff" }, { 's', "cutoff", 1800.0f }, { 'e', "cutoff" },
+                                         { 'b', "res" },    { 's', "res", 0.25f },      { 'e', "res" } };
+    const struct
     {
-        SCOPED_TRACE("drift " + drift.toString());
+        const char* name;
+        juce::Point<float> drift;
+        std::vector<HostEvent> secondClick;
+    } cases[] {
+        { "held still", {}, firstClick },
+        { "dragged to the bottom right before its release",
+          { 128.0f, 400.0f },
+          { { 'b', "cutoff" },
+            { 'b', "res" },
+            { 's', "cutoff", 2000.0f },
+            { 's', "res", 1.0f },
+            { 's', "cutoff", 20000.0f },
+            { 's', "res", 0.0f },
+            { 'e', "cutoff" },
+            { 'e', "res" } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fixture.setPlain("cutoff", 1800.0f);
+        fixture.setPlain("res", 0.25f);
         log.clear();
-        doubleClick(*display, { 350.0f, 60.0f }, drift);
-        EXPECT_TRUE(gesturesClosed());
-        // The first click is a short drag of its own; the second press resets and holds still.
-        EXPECT_EQ(kindsFor("cutoff"), "bsebse");
-        EXPECT_EQ(kindsFor("res"), "bsebse");
-        EXPECT_NEAR(fixture.plain("cutoff"), 1800.0f, 0.5f);
-        EXPECT_FLOAT_EQ(fixture.plain("res"), 0.25f);
+        doubleClick(*display, at, c.drift);
+        auto expected = firstClick;
+        expected.insert(expected.end(), c.secondClick.begin(), c.secondClick.end());
+        expected.insert(expected.end(), reset.begin(), reset.end());
+        EXPECT_TRUE(hostSaw(expected));
+        EXPECT_FALSE(display->hasOpenGestures());
     }
 }
 
