@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The host gestures a user's mouse on the embedded editor gives a CLAP host: the pointer is the
 // X server's, the gestures the plug-in's output events.
@@ -31,6 +34,8 @@ protected:
     std::unique_ptr<PluginInstance> instance = std::make_unique<PluginInstance>(loadedModule());
     // What the host has been told, per parameter: "b" begin, "s" value, "e" end.
     std::map<clap_id, std::string> seen;
+    // And everything in the order it came.
+    std::vector<OutputEvents::Event> told;
 
     void SetUp() override
     {
@@ -66,6 +71,7 @@ protected:
     {
         OutputEvents out;
         instance->params().flush(instance->get(), InputEvents().list(), out.list());
+        told.insert(told.end(), out.received().begin(), out.received().end());
         for (const auto& event : out.received())
             if (event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN)
                 seen[event.id] += 'b';
@@ -91,6 +97,32 @@ protected:
     {
         gui().destroy(instance->get());
         pump(50);
+    }
+
+    // What the host was told, in order, as "b cutoff", "s cutoff", "e cutoff"; parameters not
+    // named show as "other".
+    std::vector<std::string> toldAbout(const std::vector<const char*>& ids) const
+    {
+        std::vector<std::string> lines;
+        for (const auto& event : told)
+        {
+            std::string line = event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "b "
+                             : event.type == CLAP_EVENT_PARAM_GESTURE_END   ? "e "
+                                                                            : "s ";
+            const auto named = std::find_if(ids.begin(), ids.end(),
+                                            [&](const char* id) { return parameterHash(id) == event.id; });
+            lines.push_back(line + (named != ids.end() ? *named : "other"));
+        }
+        return lines;
+    }
+
+    // The last value the host was told for the parameter.
+    double lastValue(const char* id) const
+    {
+        for (auto it = told.rbegin(); it != told.rend(); ++it)
+            if (it->type == CLAP_EVENT_PARAM_VALUE && it->id == parameterHash(id))
+                return it->value;
+        return -1.0;
     }
 
     void moveTo(CanvasPoint p) { pointer.moveTo(window.window, p.x, p.y); }
@@ -146,4 +178,66 @@ TEST_F(ClapEditorGestures, ADoubleClickOnAKnobSetsTheDefaultInsideTheGestureOfIt
     EXPECT_EQ(seen.size(), 1u) << "only the cutoff";
     EXPECT_NEAR(instance->value(cutoff), 1800.0, 0.01);
     close();
+}
+
+TEST_F(ClapEditorGestures, ADoubleClickOnTheFilterHandleOrAnEnvelopeDotResetsEachParameterInAGestureOfItsOwn)
+{
+    // Half sustain puts the amplifier's decay dot 51 px into the envelope display and half way
+    // down its 306 px level range.
+    InputEvents in;
+    in.paramValue(0, parameterHash("aenv_s"), 0.5);
+    OutputEvents out;
+    instance->params().flush(instance->get(), in.list(), out.list());
+
+    const struct
+    {
+        const char* name;
+        int page;
+        CanvasPoint at;
+        std::pair<const char*, double> first, second; // the parameters and their defaults
+        std::vector<std::string> click;
+    } cases[] {
+        // A press anywhere on the filter display moves the handle to the pointer.
+        { "filter handle",
+          2,
+          { 348, 264 },
+          { "cutoff", 1800.0 },
+          { "res", 0.25 },
+          { "b cutoff", "b res", "s cutoff", "s res", "e cutoff", "e res" } },
+        // A press on a dot only takes it.
+        { "envelope dot",
+          3,
+          { 199, 269 },
+          { "aenv_d", 600.0 },
+          { "aenv_s", 0.75 },
+          { "b aenv_d", "b aenv_s", "e aenv_d", "e aenv_s" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        open();
+        click(corvane::testing::tileCentre(c.page));
+        pump(100);
+        seen.clear();
+        told.clear();
+
+        click(c.at);
+        click(c.at);
+        pumpUntil([&] { return count(seen[parameterHash(c.second.first)], 'e') == 3; });
+        pump(100);
+        close();
+
+        // Both clicks are edits of their own; the double-click comes after the second release,
+        // so each parameter's reset is a begin, its default and an end.
+        auto expected = c.click;
+        expected.insert(expected.end(), c.click.begin(), c.click.end());
+        for (const auto& [id, defaultValue] : { c.first, c.second })
+        {
+            for (const char* kind : { "b ", "s ", "e " })
+                expected.push_back(std::string(kind) + id);
+            EXPECT_NEAR(lastValue(id), defaultValue, 1e-3) << id;
+            EXPECT_NEAR(instance->value(parameterHash(id)), defaultValue, 1e-3) << id;
+        }
+        EXPECT_EQ(toldAbout({ c.first.first, c.second.first }), expected);
+    }
 }
