@@ -1,5 +1,6 @@
 #include "plugin/clap/ClapEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,6 +33,24 @@ std::pair<uint32_t, uint32_t> ratioAsFraction(double ratio)
     }
     return { static_cast<uint32_t>(std::round(ratio * 10000.0)), 10000u };
 }
+
+// The largest value in first..last that passes a test which holds up to some value and fails
+// beyond it; `first` when even that fails.
+template <typename Test>
+int largestWhere(int first, int last, Test passes)
+{
+    if (!passes(first))
+        return first;
+    while (first < last)
+    {
+        const int middle = first + (last - first + 1) / 2;
+        if (passes(middle))
+            first = middle;
+        else
+            last = middle - 1;
+    }
+    return first;
+}
 } // namespace
 
 class ClapEditor::Holder final : public juce::Component
@@ -62,7 +81,13 @@ public:
 
     juce::AudioProcessorEditor* get() const noexcept { return editor.get(); }
 
-    juce::Rectangle<int> editorArea() { return getLocalArea(editor.get(), editor->getLocalBounds()); }
+    juce::Rectangle<int> editorArea() { return areaOf(editor->getWidth(), editor->getHeight()); }
+
+    // The host's size of the editor at a size of its own: the scale rounded out to whole pixels.
+    juce::Rectangle<int> areaOf(int editorWidth, int editorHeight) const
+    {
+        return getLocalArea(editor.get(), juce::Rectangle<int>(editorWidth, editorHeight));
+    }
 
     void setScale(float scale)
     {
@@ -76,11 +101,11 @@ public:
         askHostForSize();
     }
 
-    void setSizeFromHost(int width, int height)
+    void setEditorSizeFromHost(int editorWidth, int editorHeight)
     {
         const juce::ScopedValueSetter<bool> fromHost(resizingFromHost, true);
-        setSize(width, height);
-        editor->setBounds(editor->getLocalArea(this, getLocalBounds()).withPosition(0, 0));
+        editor->setBounds(0, 0, editorWidth, editorHeight);
+        setSize(editorArea().getWidth(), editorArea().getHeight());
     }
 
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::black); }
@@ -222,39 +247,77 @@ bool ClapEditor::getResizeHints(clap_gui_resize_hints_t& hints) const
     return true;
 }
 
-// The nearest size the editor accepts, found in the editor's unscaled units and scaled back.
 bool ClapEditor::adjustSize(uint32_t& width, uint32_t& height) const
 {
     const JuceAccess access;
     if (holder == nullptr)
         return false;
-    auto* editor = holder->get();
-    if (!editor->isResizable())
+    if (!holder->get()->isResizable())
         return getSize(width, height);
-
-    auto bounds = juce::Rectangle<int>(0, 0, static_cast<int>(std::min<uint32_t>(width, 1u << 20)),
-                                       static_cast<int>(std::min<uint32_t>(height, 1u << 20)));
-    auto local = editor->getLocalArea(holder.get(), bounds);
-    if (auto* constrainer = editor->getConstrainer())
-    {
-        const auto limits = juce::Rectangle<int>(0, 0, constrainer->getMaximumWidth(), constrainer->getMaximumHeight());
-        constrainer->checkBounds(local, editor->getBounds(), limits, false, false, true, true);
-    }
-    const auto back = holder->getLocalArea(editor, local);
-    width = static_cast<uint32_t>(std::max(1, back.getWidth()));
-    height = static_cast<uint32_t>(std::max(1, back.getHeight()));
+    const auto size = editorSizeFor(width, height);
+    const auto area = holder->areaOf(size.x, size.y);
+    width = static_cast<uint32_t>(area.getWidth());
+    height = static_cast<uint32_t>(area.getHeight());
     return true;
 }
 
+// A size adjust_size keeps as it is is set exactly; any other is refused whole, so a host never
+// ends up with a window of a size it did not ask for. The size the window has already is taken
+// as it is, though the editor's own corner or a stored scale may have given it one off the row.
 bool ClapEditor::setSize(uint32_t width, uint32_t height)
 {
     const JuceAccess access;
-    if (holder == nullptr)
+    uint32_t currentWidth = 0, currentHeight = 0;
+    if (!getSize(currentWidth, currentHeight))
         return false;
-    uint32_t w = width, h = height;
-    adjustSize(w, h);
-    holder->setSizeFromHost(static_cast<int>(w), static_cast<int>(h));
-    return w == width && h == height;
+    if (width == currentWidth && height == currentHeight)
+        return true;
+    if (!holder->get()->isResizable())
+        return false;
+    const auto size = editorSizeFor(width, height);
+    const auto area = holder->areaOf(size.x, size.y);
+    if (static_cast<uint32_t>(area.getWidth()) != width || static_cast<uint32_t>(area.getHeight()) != height)
+        return false;
+    holder->setEditorSizeFromHost(size.x, size.y);
+    return true;
+}
+
+// The editor's sizes form one row, ordered by width: every width its constrainer allows, each with
+// the one height its aspect ratio gives (without a ratio, widths and heights are chosen apart).
+// Host sizes only grow along the row, so the largest editor size whose host size fits in the
+// asked one is found by halving; applied again to that host size it finds the same host size,
+// which makes adjust_size keep its own answers. Below the smallest size, that one is taken.
+juce::Point<int> ClapEditor::editorSizeFor(uint32_t width, uint32_t height) const
+{
+    // The editor's own units stay well inside int, also multiplied by the largest host scale.
+    constexpr int unlimited = 1 << 20;
+    auto* editor = holder->get();
+    auto* constrainer = editor->getConstrainer();
+    const int minWidth = constrainer != nullptr ? std::max(1, constrainer->getMinimumWidth()) : 1;
+    const int maxWidth = constrainer != nullptr ? std::clamp(constrainer->getMaximumWidth(), minWidth, unlimited)
+                                                : unlimited;
+    const int minHeight = constrainer != nullptr ? std::max(1, constrainer->getMinimumHeight()) : 1;
+    const int maxHeight = constrainer != nullptr ? std::clamp(constrainer->getMaximumHeight(), minHeight, unlimited)
+                                                 : unlimited;
+    const double ratio = constrainer != nullptr ? constrainer->getFixedAspectRatio() : 0.0;
+
+    const auto fits = [&](int editorWidth, int editorHeight) {
+        const auto area = holder->areaOf(editorWidth, editorHeight);
+        return static_cast<uint32_t>(area.getWidth()) <= width && static_cast<uint32_t>(area.getHeight()) <= height;
+    };
+    const auto heightFor = [&](int editorWidth) {
+        // Clamped before rounding, which gives the same for whole limits and keeps a tiny ratio finite.
+        return juce::roundToInt(
+            std::clamp(editorWidth / ratio, static_cast<double>(minHeight), static_cast<double>(maxHeight)));
+    };
+
+    if (ratio > 0.0)
+    {
+        const int editorWidth = largestWhere(minWidth, maxWidth, [&](int w) { return fits(w, heightFor(w)); });
+        return { editorWidth, heightFor(editorWidth) };
+    }
+    return { largestWhere(minWidth, maxWidth, [&](int w) { return fits(w, minHeight); }),
+             largestWhere(minHeight, maxHeight, [&](int h) { return fits(minWidth, h); }) };
 }
 
 bool ClapEditor::setParent(const clap_window_t& window)

@@ -42,6 +42,7 @@ private:
     class Holder;
 
     bool setShown(bool shown);
+    juce::Point<int> editorSizeFor(uint32_t width, uint32_t height) const;
 
     juce::AudioProcessor& processor;
     const clap_host_t* host;

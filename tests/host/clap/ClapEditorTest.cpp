@@ -2,6 +2,7 @@
 #include "tests/host/clap/ClapHostWindow.h"
 #include "tests/host/clap/ClapModule.h"
 #include "tests/host/clap/ClapPluginInstance.h"
+#include "tests/host/clap/ClapSizeContract.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,35 @@ TEST_F(ClapEditor, OffersItsSizeLimitsAndAspectRatio)
     ASSERT_TRUE(gui().set_scale(plugin(), 1.5));
     EXPECT_EQ(size(), (Size { 1350, 840 }));
     gui().destroy(plugin());
+}
+
+TEST_F(ClapEditor, AdjustedSizesStayPutAndAreSetExactlyWhileARefusedSizeChangesNothing)
+{
+    open();
+    ASSERT_TRUE(painted());
+    checkSizeContract(*instance, [this] {
+        const auto children = window.children();
+        if (children.size() != 1)
+            return GuiSize { 0, 0 };
+        const auto [width, height] = window.size(children[0]);
+        return GuiSize { width, height };
+    });
+    close();
+}
+
+TEST_F(ClapEditor, SetSizeTakesTheSizeTheEditorOpenedAtThoughAdjustingWouldMoveIt)
+{
+    // A stored scale between two sizes of the aspect ratio's row: 900.6 x 560.37 opens at 901 x 560.
+    loadState(withAttribute(saveState(), "uiScale", "1.000666"));
+    open();
+    ASSERT_EQ(size(), (Size { 901, 560 }));
+    ASSERT_NE(adjusted(size()), size());
+    const auto state = saveState();
+
+    EXPECT_TRUE(gui().set_size(plugin(), 901, 560));
+    EXPECT_EQ(size(), (Size { 901, 560 }));
+    EXPECT_EQ(saveState(), state);
+    close();
 }
 
 TEST_F(ClapEditor, HostScalesNoScreenCanUseAreRefusedAndTheEditorKeepsPainting)

@@ -1,6 +1,7 @@
 #include "tests/host/clap/ClapModule.h"
 #include "tests/host/clap/ClapPluginInstance.h"
 #include "tests/host/clap/ClapScaledEditor.h"
+#include "tests/host/clap/ClapSizeContract.h"
 
 #include <gtest/gtest.h>
 
@@ -115,4 +116,30 @@ TEST(ClapWin32Gui, EditorEmbedsInTheHostWindowPaintsScalesAndGoesAway)
     gui.destroy(instance.get());
     instance.host().pump(50);
     EXPECT_TRUE(host.children().empty());
+}
+
+TEST(ClapWin32Gui, AdjustedSizesStayPutAndAreSetExactlyWhileARefusedSizeChangesNothing)
+{
+    HostWindow host;
+    ASSERT_NE(host.window, nullptr);
+
+    PluginInstance instance(loadedModule());
+    const auto& gui = *extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
+    ASSERT_TRUE(gui.create(instance.get(), CLAP_WINDOW_API_WIN32, false));
+    clap_window_t parent {};
+    parent.api = CLAP_WINDOW_API_WIN32;
+    parent.win32 = host.window;
+    ASSERT_TRUE(gui.set_parent(instance.get(), &parent));
+    ASSERT_TRUE(gui.show(instance.get()));
+    ASSERT_TRUE(editorPainted(instance, host)) << "the editor never painted in the host's window";
+
+    checkSizeContract(instance, [&host] {
+        const auto children = host.children();
+        if (children.size() != 1)
+            return GuiSize { 0, 0 };
+        const auto [width, height] = HostWindow::size(children[0]);
+        return GuiSize { width, height };
+    });
+    gui.destroy(instance.get());
+    instance.host().pump(50);
 }
