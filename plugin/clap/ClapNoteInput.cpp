@@ -154,7 +154,10 @@ void ClapNoteInput::endNote(int channel, int key, uint8_t velocity, int time) no
 
 void ClapNoteInput::addMessage(const uint8_t* bytes, int size, int time) noexcept
 {
-    if (count == events.size() || size < 1 || size > 3)
+    // A byte of 0x80 or more is a status byte, never data: a parser drops such a message, and
+    // read as a key it would start a note no note-off, not even a wildcard, could end.
+    if (count == events.size() || size < 1 || size > 3 || bytes[0] < 0x80
+        || std::any_of(bytes + 1, bytes + size, [](uint8_t b) { return b >= 0x80; }))
         return;
     inTimeOrder = inTimeOrder && (count == 0 || time >= events[count - 1].time);
     auto& e = events[count];

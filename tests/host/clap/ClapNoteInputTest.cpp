@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -147,4 +148,38 @@ TEST(ClapNoteInput, EventsPastTheBudgetAreDropped)
     const auto messages = convert(*input, crowded);
     ASSERT_EQ(messages.size(), ClapNoteInput::reservedEvents);
     EXPECT_EQ(messages.back().time, static_cast<int>((ClapNoteInput::reservedEvents - 1) * blockFrames / total));
+}
+
+TEST(ClapNoteInput, MidiWithAStatusByteWhereDataBelongsIsIgnored)
+{
+    // Only the bytes the status byte says the message has are looked at.
+    struct Case
+    {
+        uint8_t bytes[3];
+        std::vector<Message> passed;
+    };
+    const Case cases[] {
+        { { 0x95, 0xFF, 0xFF }, {} },
+        { { 0x90, 0xC8, 0x64 }, {} },
+        { { 0x9F, 0x80, 0x01 }, {} },
+        { { 0x83, 0x40, 0x80 }, {} },
+        { { 0xB0, 0x7B, 0x80 }, {} },
+        { { 0xE0, 0x00, 0x80 }, {} },
+        { { 0xC0, 0x80, 0x00 }, {} },
+        { { 0xF2, 0x10, 0x80 }, {} },
+        { { 0x40, 0x10, 0x10 }, {} },
+        { { 0x9F, 0x7F, 0x7F }, { { 0, 0x9F, 0x7F } } },
+        { { 0xC0, 0x05, 0xFF }, { { 0, 0xC0, 0x05 } } },
+        { { 0xF2, 0x10, 0x20 }, { { 0, 0xF2, 0x10 } } },
+        { { 0xF8, 0xFF, 0xFF }, { { 0, 0xF8, -1 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << int { c.bytes[0] } << " " << int { c.bytes[1] } << " " << int { c.bytes[2] });
+        auto input = std::make_unique<ClapNoteInput>();
+        InputEvents message;
+        message.midi(0, c.bytes[0], c.bytes[1], c.bytes[2]);
+        EXPECT_EQ(convert(*input, message), c.passed);
+    }
 }

@@ -139,3 +139,27 @@ TEST_F(ClapSound, SilentVelocityNoteOnIsStillANoteOn)
     const auto out = render(0.3, note);
     EXPECT_NEAR(corvane::testing::measuredFrequency(out, 4800, out.size(), sampleRate), 440.0, 1.0);
 }
+
+TEST_F(ClapSound, MidiWithADataByteOutOfRangeIsIgnored)
+{
+    // Bytes of 0x80 and above are status bytes, never data: read as keys or velocities they
+    // would start notes past the last key, which no note-off, not even a wildcard, could end.
+    // Noise sounds alike at every pitch, so even a note far above hearing is heard.
+    InputEvents noise;
+    noise.paramValue(0, parameterHash("noise"), 1.0);
+    instance.process(blockSize, noise);
+
+    const uint8_t messages[][3] { { 0x95, 0xFF, 0xFF }, { 0x90, 0xC8, 0x64 }, { 0x9F, 0x80, 0x01 } };
+    for (const auto& m : messages)
+    {
+        SCOPED_TRACE(::testing::Message() << std::hex << int { m[0] } << " " << int { m[1] } << " " << int { m[2] });
+        instance.get()->reset(instance.get());
+        InputEvents note;
+        note.midi(0, m[0], m[1], m[2]);
+        EXPECT_LT(peak(render(0.2, note), 0), 1.0e-4f);
+
+        InputEvents all;
+        all.noteOff(0, -1, -1);
+        EXPECT_LT(peak(render(0.3, all), static_cast<size_t>(0.2 * sampleRate)), 1.0e-4f);
+    }
+}
