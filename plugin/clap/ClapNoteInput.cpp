@@ -32,6 +32,32 @@ void appendInOrder(juce::MidiBuffer& midi, int32_t time, const uint8_t* bytes, u
     std::memcpy(record + recordHeaderBytes, bytes, size);
     midi.data.addArray(static_cast<const uint8_t*>(record), static_cast<int>(recordHeaderBytes + size));
 }
+
+bool isNoteOn(const uint8_t* bytes) noexcept
+{
+    return (bytes[0] & 0xF0) == 0x90 && bytes[2] != 0;
+}
+
+bool isNoteOff(const uint8_t* bytes) noexcept
+{
+    return (bytes[0] & 0xF0) == 0x80 || (bytes[0] & 0xF0) == 0x90;
+}
+
+bool isController(const uint8_t* bytes, int number) noexcept
+{
+    return (bytes[0] & 0xF0) == 0xB0 && bytes[1] == number;
+}
+
+bool isAllNotesOff(const uint8_t* bytes) noexcept
+{
+    return isController(bytes, 120) || isController(bytes, 123);
+}
+
+// The processor reads the pedal as down from half its travel.
+bool pedalIsDown(const uint8_t* bytes) noexcept
+{
+    return bytes[2] >= 64;
+}
 } // namespace
 
 ClapNoteInput::ClapNoteInput()
@@ -45,6 +71,10 @@ void ClapNoteInput::forgetHeldNotes() noexcept
     for (auto& channel : heldNoteIds)
         std::fill(std::begin(channel), std::end(channel), -1);
     sounding = {};
+    soundingKeys = {};
+    soundingKeyCount = 0;
+    pedalDown = false;
+    startedSinceAllOff = false;
 }
 
 void ClapNoteInput::clear() noexcept
@@ -111,8 +141,9 @@ void ClapNoteInput::addNote(const clap_event_note_t& note, bool on, int time) no
             return;
         const auto byte = static_cast<uint8_t>(std::max(1, velocityByte(note.velocity)));
         const uint8_t bytes[] { static_cast<uint8_t>(0x90 | note.channel), static_cast<uint8_t>(note.key), byte };
-        addMessage(bytes, 3, time);
-        heldNoteIds[note.channel][note.key] = note.note_id;
+        // A dropped note-on must not take the id of the note that still sounds on its key.
+        if (addMessage(bytes, 3, time))
+            heldNoteIds[note.channel][note.key] = note.note_id;
         return;
     }
 
@@ -152,10 +183,18 @@ void ClapNoteInput::endNote(int channel, int key, uint8_t velocity, int time) no
     heldNoteIds[channel][key] = -1;
 }
 
-void ClapNoteInput::addMessage(const uint8_t* bytes, int size, int time) noexcept
+bool ClapNoteInput::addMessage(const uint8_t* bytes, int size, int time) noexcept
 {
-    if (count == events.size() || size < 1 || size > 3)
-        return;
+    // A byte of 0x80 or more is a status byte, never data: a parser drops such a message, and
+    // read as a key it would start a note no note-off, not even a wildcard, could end.
+    if (size < 1 || size > 3 || bytes[0] < 0x80
+        || std::any_of(bytes + 1, bytes + size, [](uint8_t b) { return b >= 0x80; }))
+        return false;
+    // Room runs short only for what starts or changes sound: an end needs less room after it
+    // than before, and that room was kept for it.
+    if (count + 1 + roomForEndsAfter(bytes, size) > events.size())
+        return false;
+
     inTimeOrder = inTimeOrder && (count == 0 || time >= events[count - 1].time);
     auto& e = events[count];
     e.time = time;
@@ -163,15 +202,64 @@ void ClapNoteInput::addMessage(const uint8_t* bytes, int size, int time) noexcep
     e.size = static_cast<uint8_t>(size);
     std::memcpy(e.bytes, bytes, static_cast<size_t>(size));
     ++count;
+    follow(bytes, size);
+    return true;
+}
 
-    // What sounds, as the processor will read it: a note-on with a velocity starts a key, a
-    // note-off or a note-on without one ends it.
-    const auto kind = bytes[0] & 0xF0;
-    if (size == 3 && (kind == 0x90 || kind == 0x80) && bytes[1] < 128)
+size_t ClapNoteInput::roomForEnds() const noexcept
+{
+    return soundingKeyCount + (pedalDown ? 1 : 0) + (startedSinceAllOff ? 1 : 0);
+}
+
+size_t ClapNoteInput::roomForEndsAfter(const uint8_t* bytes, int size) const noexcept
+{
+    const auto now = roomForEnds();
+    if (size != 3)
+        return now;
+    const auto keySounds = (soundingKeys[bytes[1] / 64] >> (bytes[1] % 64) & 1) != 0;
+    if (isNoteOn(bytes))
+        return now + (keySounds ? 0 : 1) + (startedSinceAllOff ? 0 : 1);
+    if (isNoteOff(bytes))
+        return now - (keySounds ? 1 : 0);
+    if (isController(bytes, 64))
+        return now - (pedalDown ? 1 : 0) + (pedalIsDown(bytes) ? 1 : 0);
+    if (isAllNotesOff(bytes))
+        return 0;
+    return now;
+}
+
+void ClapNoteInput::follow(const uint8_t* bytes, int size) noexcept
+{
+    if (size != 3)
+        return;
+    const auto word = static_cast<size_t>(bytes[1] / 64);
+    const auto bit = uint64_t { 1 } << (bytes[1] % 64);
+    if (isNoteOn(bytes))
     {
-        auto& word = sounding[bytes[0] & 0x0F][bytes[1] / 64];
-        const auto bit = uint64_t { 1 } << (bytes[1] % 64);
-        word = kind == 0x90 && bytes[2] != 0 ? word | bit : word & ~bit;
+        sounding[bytes[0] & 0x0F][word] |= bit;
+        if ((soundingKeys[word] & bit) == 0)
+            ++soundingKeyCount;
+        soundingKeys[word] |= bit;
+        startedSinceAllOff = true;
+    }
+    else if (isNoteOff(bytes) && (soundingKeys[word] & bit) != 0)
+    {
+        --soundingKeyCount;
+        soundingKeys[word] &= ~bit;
+        for (auto& channel : sounding)
+            channel[word] &= ~bit;
+    }
+    else if (isController(bytes, 64))
+    {
+        pedalDown = pedalIsDown(bytes);
+    }
+    else if (isAllNotesOff(bytes))
+    {
+        sounding = {};
+        soundingKeys = {};
+        soundingKeyCount = 0;
+        pedalDown = false;
+        startedSinceAllOff = false;
     }
 }
 } // namespace corvane::clap

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -147,4 +148,69 @@ TEST(ClapNoteInput, EventsPastTheBudgetAreDropped)
     const auto messages = convert(*input, crowded);
     ASSERT_EQ(messages.size(), ClapNoteInput::reservedEvents);
     EXPECT_EQ(messages.back().time, static_cast<int>((ClapNoteInput::reservedEvents - 1) * blockFrames / total));
+}
+
+TEST(ClapNoteInput, WhatEndsSoundIsKeptPastTheBudgetAndWhatStartsItIsDropped)
+{
+    auto input = std::make_unique<ClapNoteInput>();
+    playFixture(*input);
+    InputEvents crowded;
+    constexpr uint32_t fillers = ClapNoteInput::reservedEvents + 1000;
+    for (uint32_t i = 0; i < fillers; ++i)
+        crowded.midi(i * 200 / fillers, 0xB0, 1, static_cast<uint8_t>(i % 128));
+    // After the crowd, in the host's order: what starts or changes sound finds no room left,
+    // whatever ends a sounding note is passed on.
+    crowded.noteOn(200, 61, 0.8)
+        .noteOff(200, 61)            // the note-off of a note that never started: nothing to end
+        .noteOff(200, -1, -1, 10)    // by id: ends key 60
+        .midi(200, 0xB0, 64, 127)    // the pedal down would hold what ends next
+        .midi(200, 0x83, 64, 0)      // ends key 64
+        .noteOn(200, 67, 0.8, 3, 99) // would take key 67's id over
+        .noteOff(200, -1, -1, 12)    // by the id key 67 still sounds under: ends it
+        .midi(200, 0xB0, 64, 0)      // the pedal is not down: nothing to lift
+        .midi(201, 0xB5, 123, 0)     // ends key 100
+        .noteOff(202, -1, -1);       // nothing is left to end
+    const auto messages = convert(*input, crowded);
+
+    const std::vector<Message> ends { { 200, 0x80, 60 }, { 200, 0x83, 64 }, { 200, 0x83, 67 }, { 201, 0xB5, 123 } };
+    ASSERT_GT(messages.size(), ends.size());
+    const auto firstEnd = messages.end() - static_cast<std::ptrdiff_t>(ends.size());
+    EXPECT_EQ(std::vector<Message>(firstEnd, messages.end()), ends);
+    EXPECT_TRUE(std::all_of(messages.begin(), firstEnd, [](const Message& m) {
+        return m.status == 0xB0 && m.key == 1;
+    })) << "only the controller moves that came first fill the rest";
+}
+
+TEST(ClapNoteInput, MidiWithAStatusByteWhereDataBelongsIsIgnored)
+{
+    // Only the bytes the status byte says the message has are looked at.
+    struct Case
+    {
+        uint8_t bytes[3];
+        std::vector<Message> passed;
+    };
+    const Case cases[] {
+        { { 0x95, 0xFF, 0xFF }, {} },
+        { { 0x90, 0xC8, 0x64 }, {} },
+        { { 0x9F, 0x80, 0x01 }, {} },
+        { { 0x83, 0x40, 0x80 }, {} },
+        { { 0xB0, 0x7B, 0x80 }, {} },
+        { { 0xE0, 0x00, 0x80 }, {} },
+        { { 0xC0, 0x80, 0x00 }, {} },
+        { { 0xF2, 0x10, 0x80 }, {} },
+        { { 0x40, 0x10, 0x10 }, {} },
+        { { 0x9F, 0x7F, 0x7F }, { { 0, 0x9F, 0x7F } } },
+        { { 0xC0, 0x05, 0xFF }, { { 0, 0xC0, 0x05 } } },
+        { { 0xF2, 0x10, 0x20 }, { { 0, 0xF2, 0x10 } } },
+        { { 0xF8, 0xFF, 0xFF }, { { 0, 0xF8, -1 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << int { c.bytes[0] } << " " << int { c.bytes[1] } << " " << int { c.bytes[2] });
+        auto input = std::make_unique<ClapNoteInput>();
+        InputEvents message;
+        message.midi(0, c.bytes[0], c.bytes[1], c.bytes[2]);
+        EXPECT_EQ(convert(*input, message), c.passed);
+    }
 }

@@ -36,17 +36,24 @@ TEST(ClapRealtime, ProcessNeverAllocates)
     for (uint32_t i = 0; i < 10000; ++i)
         otherValues.noteOn(511 - i % 512, static_cast<int16_t>(i % 128), 0.5, static_cast<int16_t>(i % 16))
             .noteOff(511 - i % 512, static_cast<int16_t>(i % 128), static_cast<int16_t>(i % 16));
+    // Controller moves past the wrapper's room, then what ends every note, which still finds room.
+    InputEvents crowded;
+    for (uint32_t i = 0; i < 9000; ++i)
+        crowded.midi(i * 96 / 9000, 0xB0, 1, static_cast<uint8_t>(i % 128));
+    crowded.noteOff(96, 60).noteOff(96, -1, -1).midi(96, 0xB0, 123, 0);
+    const InputEvents* blocks[] { &busy, &otherValues, &crowded };
     OutputEvents out;
 
     // The first blocks may settle what the first automation sets off.
     for (int i = 0; i < 4; ++i)
         instance.process(512, i % 2 == 0 ? busy : otherValues, &out);
 
+    // Each block comes at both sizes.
     corvane::testing::startCountingAllocations();
     for (int i = 0; i < 40; ++i)
     {
         out.clear(); // the host's own list keeps its room
-        instance.process(i % 3 == 0 ? 512 : 97, i % 2 == 0 ? busy : otherValues, &out);
+        instance.process(i % 2 == 0 ? 512 : 97, *blocks[i % 3], &out);
     }
     EXPECT_EQ(corvane::testing::stopCountingAllocations(), 0);
 }

@@ -139,3 +139,77 @@ TEST_F(ClapSound, SilentVelocityNoteOnIsStillANoteOn)
     const auto out = render(0.3, note);
     EXPECT_NEAR(corvane::testing::measuredFrequency(out, 4800, out.size(), sampleRate), 440.0, 1.0);
 }
+
+TEST_F(ClapSound, NotesEndAfterMoreEventsThanTheWrapperKeepsRoomFor)
+{
+    // Sixteen held notes, then a block crowded with controller moves far past what the wrapper
+    // keeps room for, and at its end whatever ends the notes: the ends must not be the events
+    // dropped for want of room.
+    constexpr int16_t notes = 16;
+    constexpr uint32_t crowd = 9000;
+    struct Case
+    {
+        const char* what;
+        bool pedal; // the notes are held by the sustain pedal after their keys are let go
+        void (*end)(InputEvents&, uint32_t time);
+    };
+    const Case cases[] {
+        { "CLAP note-offs", false,
+          [](InputEvents& e, uint32_t t) {
+              for (int16_t n = 0; n < notes; ++n)
+                  e.noteOff(t, static_cast<int16_t>(48 + n), n);
+          } },
+        { "MIDI note-offs and note-ons without velocity", false,
+          [](InputEvents& e, uint32_t t) {
+              for (uint8_t n = 0; n < notes; ++n)
+                  e.midi(t, static_cast<uint8_t>((n % 2 == 0 ? 0x80 : 0x90) | n), static_cast<uint8_t>(48 + n), 0);
+          } },
+        { "a wildcard note-off", false, [](InputEvents& e, uint32_t t) { e.noteOff(t, -1, -1); } },
+        { "all notes off", false, [](InputEvents& e, uint32_t t) { e.midi(t, 0xB5, 123, 0); } },
+        { "all sound off", false, [](InputEvents& e, uint32_t t) { e.midi(t, 0xBF, 120, 0); } },
+        { "the pedal lifted", true, [](InputEvents& e, uint32_t t) { e.midi(t, 0xB0, 64, 0); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        instance.get()->reset(instance.get());
+        InputEvents chord;
+        if (c.pedal)
+            chord.midi(0, 0xB0, 64, 127);
+        for (int16_t n = 0; n < notes; ++n)
+            chord.noteOn(0, static_cast<int16_t>(48 + n), 1.0, n);
+        if (c.pedal)
+            chord.noteOff(1, -1, -1);
+        ASSERT_GT(peak(render(0.2, chord), 4800), 0.05f);
+
+        InputEvents crowded;
+        for (uint32_t i = 0; i < crowd; ++i)
+            crowded.midi(i * (blockSize - 1) / crowd, 0xB0, 1, static_cast<uint8_t>(i % 128));
+        c.end(crowded, blockSize - 1);
+        EXPECT_LT(peak(render(0.3, crowded), static_cast<size_t>(0.2 * sampleRate)), 1.0e-4f);
+    }
+}
+
+TEST_F(ClapSound, MidiWithADataByteOutOfRangeIsIgnored)
+{
+    // Bytes of 0x80 and above are status bytes, never data: read as keys or velocities they
+    // would start notes past the last key, which no note-off, not even a wildcard, could end.
+    // Noise sounds alike at every pitch, so even a note far above hearing is heard.
+    InputEvents noise;
+    noise.paramValue(0, parameterHash("noise"), 1.0);
+    instance.process(blockSize, noise);
+
+    const uint8_t messages[][3] { { 0x95, 0xFF, 0xFF }, { 0x90, 0xC8, 0x64 }, { 0x9F, 0x80, 0x01 } };
+    for (const auto& m : messages)
+    {
+        SCOPED_TRACE(::testing::Message() << std::hex << int { m[0] } << " " << int { m[1] } << " " << int { m[2] });
+        instance.get()->reset(instance.get());
+        InputEvents note;
+        note.midi(0, m[0], m[1], m[2]);
+        EXPECT_LT(peak(render(0.2, note), 0), 1.0e-4f);
+
+        InputEvents all;
+        all.noteOff(0, -1, -1);
+        EXPECT_LT(peak(render(0.3, all), static_cast<size_t>(0.2 * sampleRate)), 1.0e-4f);
+    }
+}
