@@ -1,3 +1,4 @@
+#include "presets/FileReplacement.h"
 #include "presets/JsonText.h"
 #include "presets/PresetLibrary.h"
 #include "presets/UserFileText.h"
@@ -24,9 +25,10 @@ void PresetLibrary::saveFavourites() const
     auto* object = new juce::DynamicObject();
     object->setProperty("favourites", keys);
 
-    // Failures are deliberately silent: the set stays as changed and the next save tries again.
+    // Failures are deliberately silent: the set stays as changed, the file keeps its old keys, and the
+    // next save tries again.
     root.createDirectory();
-    favouritesFile().replaceWithText(fromUtf8(toJsonText(juce::var(object))));
+    replaceFileWithText(favouritesFile(), fromUtf8(toJsonText(juce::var(object))));
 }
 
 void PresetLibrary::setFavourite(std::string_view key, bool on)

@@ -1,6 +1,7 @@
 #include "presets/PresetLibrary.h"
 
 #include "FactoryData.h"
+#include "presets/FileReplacement.h"
 #include "presets/JsonText.h"
 #include "presets/UserFileText.h"
 #include "presets/Utf8Text.h"
@@ -145,7 +146,7 @@ bool PresetLibrary::saveUserPreset(Preset preset)
         return false;
 
     const auto text = toJsonText(presetToJson(preset));
-    if (!userPresetFile(preset.name).replaceWithText(fromUtf8(text)))
+    if (!replaceFileWithText(userPresetFile(preset.name), fromUtf8(text)))
         return false;
 
     rescanUserPresets();

@@ -1,4 +1,5 @@
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -76,5 +77,32 @@ TEST(Favourites, UnwritableFolderKeepsTheChangeInMemory)
     EXPECT_TRUE(library.isFavourite("factory/Hive Classic"));
     blocker.getFile().deleteFile();
 }
+
+#if !JUCE_WINDOWS
+// A star on a full disk must not cost the stars already saved: the file keeps its bytes, the set
+// keeps the change, and the next save that fits writes every key.
+TEST(Favourites, AFullDiskKeepsTheFileAsItWasAndTheChangeInMemory)
+{
+    for (const rlim_t room : { rlim_t { 0 }, rlim_t { 20 } })
+    {
+        TemporaryLibrary temp;
+        temp.library.setFavourite("factory/Hive Classic", true);
+        temp.library.setFavourite("user/Mine", true);
+        const auto before = temp.read("favourites.json");
+        {
+            testing::FullDisk full(room);
+            ASSERT_TRUE(full.active());
+            temp.library.setFavourite("factory/Polar Drift", true);
+        }
+        EXPECT_EQ(temp.read("favourites.json"), before) << room;
+        EXPECT_TRUE(temp.library.isFavourite("factory/Polar Drift")) << room;
+
+        temp.library.setFavourite("user/Later", true);
+        PresetLibrary reloaded(temp.folder.getFile());
+        reloaded.loadFavourites();
+        EXPECT_EQ(reloaded.favourites, temp.library.favourites) << room;
+    }
+}
+#endif
 } // namespace
 } // namespace corvane

@@ -1,4 +1,5 @@
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,41 @@ TEST(PresetLibrarySave, FailsWithoutTouchingTheListWhenTheFolderCannotBeMade)
     EXPECT_TRUE(blocked.userPresets.empty());
     blocker.getFile().deleteFile();
 }
+
+#if !JUCE_WINDOWS
+// Saving over a preset's name on a full disk reports failure and leaves that preset's file and the
+// list as they were, whether the disk is full from the first byte or fills in mid-write.
+TEST(PresetLibrarySave, AFullDiskKeepsTheExistingFileAndTheList)
+{
+    for (const rlim_t room : { rlim_t { 0 }, rlim_t { 40 } })
+    {
+        TemporaryLibrary temp;
+        Preset mine = named("Mine");
+        mine.params["cutoff"] = 700.0f;
+        ASSERT_TRUE(temp.library.saveUserPreset(mine));
+        ASSERT_TRUE(temp.library.saveUserPreset(named("Other")));
+        const auto before = temp.read("Presets/Mine.tesselpreset");
+        const auto listBefore = temp.library.userPresets;
+
+        mine.params["cutoff"] = 300.0f;
+        mine.description = "the replacement";
+        bool saved = true;
+        {
+            testing::FullDisk full(room);
+            ASSERT_TRUE(full.active());
+            saved = temp.library.saveUserPreset(mine);
+        }
+        EXPECT_FALSE(saved) << room;
+        EXPECT_EQ(temp.read("Presets/Mine.tesselpreset"), before) << room;
+        ASSERT_EQ(temp.library.userPresets.size(), listBefore.size()) << room;
+        for (size_t i = 0; i < listBefore.size(); ++i)
+        {
+            EXPECT_EQ(temp.library.userPresets[i].name, listBefore[i].name) << room;
+            EXPECT_EQ(temp.library.userPresets[i].params, listBefore[i].params) << room;
+        }
+    }
+}
+#endif
 
 TEST(PresetLibraryUserFile, NamesFromTheFileNotTheFileNameAndNeverLeaveTheFolder)
 {

@@ -1,5 +1,6 @@
 #include "presets/UserPresetEdits.h"
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,33 @@ TEST(UserPresetRename, RefusesWithoutChangingAnything)
     EXPECT_FALSE(renameUserPreset(temp.library, copy, "New")) << "a copy is not a listed preset";
     EXPECT_EQ(snapshot(temp.folder.getFile()), before);
 }
+
+#if !JUCE_WINDOWS
+// The old file goes only after the new one is written: on a full disk the preset keeps its file,
+// byte for byte, no file takes the new name, and its favourite mark stays where it was.
+TEST(UserPresetRename, AFullDiskKeepsTheOldFileAndWritesNoNewOne)
+{
+    TemporaryLibrary temp;
+    Preset mine;
+    mine.name = "Mine";
+    mine.params["cutoff"] = 700.0f;
+    ASSERT_TRUE(temp.library.saveUserPreset(mine));
+    temp.library.setFavourite("user/Mine", true);
+    const auto before = snapshot(temp.folder.getFile());
+
+    bool renamed = true;
+    {
+        testing::FullDisk full;
+        ASSERT_TRUE(full.active());
+        renamed = renameUserPreset(temp.library, listed(temp, "Mine"), "Renamed");
+    }
+    EXPECT_FALSE(renamed);
+    EXPECT_EQ(snapshot(temp.folder.getFile()), before);
+    ASSERT_EQ(temp.library.userPresets.size(), 1u);
+    EXPECT_EQ(temp.library.userPresets[0].name, "Mine");
+    EXPECT_EQ(temp.library.favourites, (std::set<std::string, std::less<>> { "user/Mine" }));
+}
+#endif
 
 TEST(UserPresetDelete, RemovesTheFileAndItsFavouriteMarkOnly)
 {

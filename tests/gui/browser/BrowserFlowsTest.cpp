@@ -1,6 +1,7 @@
 #include "gui/browser/Browser.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/browser/BrowserTestSupport.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,73 @@ TEST_F(BrowserFlowsTest, AFailedSaveChangesNothing)
     EXPECT_EQ(selectedRow(), rowBefore);
     EXPECT_EQ(browser().getFilter(), PresetFilter {});
 }
+
+#if !JUCE_WINDOWS
+// What a user does that rewrites a file already on disk, from the current preset "bass one"
+// (edited, a favourite) with Zed beside it.
+struct FileWritingFlow
+{
+    const char* name;
+    void (*act)(BrowserFlowsTest&);
+};
+
+void PrintTo(const FileWritingFlow& flow, std::ostream* out)
+{
+    *out << flow.name;
+}
+
+struct BrowserFlowsOnAFullDisk : BrowserFlowsTest, ::testing::WithParamInterface<FileWritingFlow>
+{
+};
+
+// On a full disk each flow fails as a whole: every file keeps its bytes (no preset is cut short or
+// lost, favourites.json keeps its stars) and the browser goes on as before the flow: the current
+// key, the dirty flag, the list and its selection stay as they were.
+TEST_P(BrowserFlowsOnAFullDisk, LeavesEveryFileAndTheBrowserAsTheyWere)
+{
+    chooseRow("user/bass one");
+    browser().list.onToggleFavourite(selectedRow());
+    auto* cutoff = processor().parameters.getParameter("cutoff");
+    cutoff->setValueNotifyingHost(cutoff->convertTo0to1(500.0f));
+    corvane::testing::pumpMessages();
+    ASSERT_TRUE(processor().presetDirty.load());
+
+    const auto files = home.snapshot();
+    const auto favourites =
+        TemporaryHome::dataFolder().getChildFile("favourites.json").getRelativePathFrom(home.folder());
+    ASSERT_EQ(files.count(favourites.toStdString()), 1u);
+    const auto keys = [this] {
+        Names all;
+        for (const auto* preset : browser().results)
+            all.push_back(presetKey(*preset));
+        return all;
+    };
+    const auto listed = keys();
+    const int row = selectedRow();
+    const int callbacks = instance->stateCallbacks;
+    {
+        corvane::testing::FullDisk full;
+        ASSERT_TRUE(full.active());
+        GetParam().act(*this);
+    }
+    EXPECT_EQ(home.snapshot(), files);
+    EXPECT_EQ(current(), "user/bass one");
+    EXPECT_TRUE(processor().presetDirty.load());
+    EXPECT_EQ(instance->stateCallbacks, callbacks);
+    EXPECT_EQ(keys(), listed);
+    EXPECT_EQ(selectedRow(), row);
+    EXPECT_EQ(browser().getFilter(), PresetFilter {});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, BrowserFlowsOnAFullDisk,
+    ::testing::Values(FileWritingFlow { "StarOff",
+                                        [](BrowserFlowsTest& t) { t.clickOn(t.browser().card.favouriteButton); } },
+                      FileWritingFlow { "SaveAsOverAnotherPreset", [](BrowserFlowsTest& t) { t.saveAs("Zed"); } },
+                      FileWritingFlow { "SaveAsOverItself", [](BrowserFlowsTest& t) { t.saveAs("bass one"); } },
+                      FileWritingFlow { "Rename", [](BrowserFlowsTest& t) { t.rename("Deep Bass"); } }),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 TEST_F(BrowserFlowsTest, RenamingTheCurrentPresetMovesItsFileFavouriteAndKey)
 {

@@ -1,0 +1,205 @@
+#include "presets/FileReplacement.h"
+
+#include <algorithm>
+#include <atomic>
+
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
+ #endif
+ #include <windows.h>
+#else
+ #include <fcntl.h>
+ #include <unistd.h>
+
+ #include <cerrno>
+ #include <cstdio>
+#endif
+
+// The framework's own replaceWithText ignores whether writing its temporary file worked and moves a
+// short or empty file over the target: on a full disk that cost users their presets. Every step is
+// therefore done and checked here.
+//
+// The temporary file is synced before the rename, as the framework's writer did, so this costs no
+// more time than before: without it a power cut soon after could leave the renamed file without its
+// bytes on some file systems, and the old file already gone. The folder is not synced after the
+// rename: at worst a crash then keeps the old, complete file, and a second sync on every star would
+// only cost time.
+namespace corvane
+{
+namespace
+{
+// Exactly what the framework's text writer produces for replaceWithText's default arguments.
+juce::MemoryBlock textFileBytes(const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeText(text, false, false, "\r\n");
+    return out.getMemoryBlock();
+}
+
+// A name beside the target that no other writer picks. It is hidden and ends in neither the target's
+// name nor its extension, so that one left behind by a crash is never listed as a preset.
+juce::File temporaryFileFor(const juce::File& target)
+{
+    static std::atomic<juce::uint32> made { 0 };
+    const auto tag = static_cast<juce::uint32>(juce::Time::getHighResolutionTicks()) * 2654435761u + ++made;
+    // Joined by hand: getChildFile would read some names as paths of their own.
+    return juce::File(target.getParentDirectory().getFullPathName() + juce::File::getSeparatorString() + "."
+                      + target.getFileName() + "-" + juce::String::toHexString(tag) + ".tmp");
+}
+
+// A few names are tried, in case another instance chose the same one at the same moment.
+constexpr int namesToTry = 8;
+
+#if JUCE_WINDOWS
+struct OpenFile
+{
+    HANDLE handle = INVALID_HANDLE_VALUE;
+
+    bool close()
+    {
+        const bool closed = CloseHandle(handle) != 0;
+        handle = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+    ~OpenFile()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+};
+
+bool writeAll(HANDLE handle, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
+        DWORD written = 0;
+        if (!WriteFile(handle, data, chunk, &written, nullptr) || written == 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool writeFileAndClose(OpenFile& file, const juce::MemoryBlock& bytes)
+{
+    return writeAll(file.handle, static_cast<const char*>(bytes.getData()), bytes.getSize())
+        && FlushFileBuffers(file.handle) != 0 && file.close();
+}
+
+// A scanner or another instance reading the target holds it open for a moment, which makes the
+// replacing move fail; the framework's writer retried for the same reason.
+bool moveOver(const juce::File& from, const juce::File& to)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        if (MoveFileExW(from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
+                        MOVEFILE_REPLACE_EXISTING))
+            return true;
+        const auto error = GetLastError();
+        if (attempt == 4 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED))
+            return false;
+        Sleep(100);
+    }
+}
+
+bool replaceWithBytes(const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    for (int attempt = 0; attempt < namesToTry; ++attempt)
+    {
+        const juce::File temporary = temporaryFileFor(target);
+        OpenFile file { CreateFileW(temporary.getFullPathName().toWideCharPointer(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr) };
+        if (file.handle == INVALID_HANDLE_VALUE)
+        {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return false;
+        }
+        if (writeFileAndClose(file, bytes) && moveOver(temporary, target))
+            return true;
+        // Windows removes no file that is still open.
+        if (file.handle != INVALID_HANDLE_VALUE)
+            file.close();
+        DeleteFileW(temporary.getFullPathName().toWideCharPointer());
+        return false;
+    }
+    return false;
+}
+#else
+struct OpenFile
+{
+    int fd = -1;
+
+    // Linux releases the descriptor even when close reports an error, so it is never closed twice.
+    bool close()
+    {
+        const bool closed = ::close(fd) == 0;
+        fd = -1;
+        return closed;
+    }
+
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// A full disk may show itself only when the data reaches it, at the sync or even at the close.
+bool writeFileAndClose(OpenFile& file, const juce::MemoryBlock& bytes)
+{
+    return writeAll(file.fd, static_cast<const char*>(bytes.getData()), bytes.getSize()) && ::fsync(file.fd) == 0
+        && file.close();
+}
+
+bool replaceWithBytes(const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    for (int attempt = 0; attempt < namesToTry; ++attempt)
+    {
+        const juce::File temporary = temporaryFileFor(target);
+        const auto path = temporary.getFullPathName();
+        // The mode the framework's writer gives a new file.
+        OpenFile file { ::open(path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644) };
+        if (file.fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (writeFileAndClose(file, bytes) && std::rename(path.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+            return true;
+        ::unlink(path.toRawUTF8());
+        return false;
+    }
+    return false;
+}
+#endif
+} // namespace
+
+bool replaceFileWithText(const juce::File& target, const juce::String& text)
+{
+    return target != juce::File() && replaceWithBytes(target, textFileBytes(text));
+}
+} // namespace corvane
