@@ -19,6 +19,11 @@ foreach(object IN LISTS objects)
     foreach(line IN LISTS lines)
         if(line MATCHES "^[0-9a-fA-F]* [WVu] (.*)$")
             set(symbol "${CMAKE_MATCH_1}")
+            # A type's description holds no instructions, whichever copy the linker keeps
+            # (UndefinedBehaviorSanitizer adds one for each function type called through a pointer).
+            if(symbol MATCHES "^typeinfo (name )?for ")
+                continue()
+            endif()
             string(FIND "${symbol}" "corvane::${path}::" own)
             if(own EQUAL -1)
                 message(SEND_ERROR "${object}: ${symbol} may be shared with other objects")

@@ -39,7 +39,7 @@ public:
 
 private:
     CorvaneTesselProcessor& processor;
-    const ThemeSource& theme;
+    [[maybe_unused]] const ThemeSource& theme;
     juce::String name;
     juce::String categoryText;
     Rgb categoryColour { 0xff, 0xff, 0xff };

@@ -89,9 +89,11 @@ std::vector<Case> cases()
     const auto favourites = [](const juce::File& data) { return data.getChildFile("favourites.json"); };
     std::vector<Case> all;
 #if !JUCE_WINDOWS // Windows keeps pipes and devices out of its folders
-    for (const auto& [where, entry] :
-         { std::pair { "x.tesselpreset", +preset }, std::pair { "favourites.json", +favourites } })
+    for (const auto& target : { std::pair { "x.tesselpreset", +preset }, std::pair { "favourites.json", +favourites } })
     {
+        // Named, not bound: clang 14 cannot capture a structured binding in a lambda.
+        const char* const where = target.first;
+        const auto entry = target.second;
         all.push_back({ std::string("pipe ") + where, [=](const juce::File& d) { makePipe(entry(d)); } });
         for (const char* device : { "/dev/zero", "/dev/urandom" })
             all.push_back(

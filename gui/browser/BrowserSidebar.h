@@ -30,7 +30,7 @@ public:
     bool selected = false;
 
 private:
-    const ThemeSource& theme;
+    [[maybe_unused]] const ThemeSource& theme;
 };
 
 // The browser's left column: one entry per filter (all, favourites, user presets, each category).

@@ -48,7 +48,7 @@ private:
     int rowAt(juce::Point<float> position) const;
     void paintRow(juce::Graphics& g, int row, float w) const;
 
-    const ThemeSource& theme;
+    [[maybe_unused]] const ThemeSource& theme;
     const PresetLibrary& library;
     std::vector<const Preset*> items;
     int selectedRow = -1;

@@ -27,7 +27,7 @@ public:
 private:
     juce::String title;
     juce::String summary;
-    const ThemeSource& theme;
+    [[maybe_unused]] const ThemeSource& theme;
     Role role;
     bool selected = false;
 };

@@ -25,7 +25,7 @@ public:
 
 private:
     juce::String label;
-    const ThemeSource& theme;
+    [[maybe_unused]] const ThemeSource& theme;
     std::function<Rgb(const Palette&)> accent;
 };
 } // namespace corvane::gui

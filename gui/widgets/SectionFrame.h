@@ -21,6 +21,6 @@ public:
     Role role = Role::Perform;
 
 private:
-    const ThemeSource& theme;
+    [[maybe_unused]] const ThemeSource& theme;
 };
 } // namespace corvane::gui

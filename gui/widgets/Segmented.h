@@ -22,7 +22,7 @@ public:
 
 private:
     juce::AudioParameterChoice& parameter;
-    const ThemeSource& theme;
+    [[maybe_unused]] const ThemeSource& theme;
     Role role;
     juce::StringArray labels;
     juce::ParameterAttachment attachment;

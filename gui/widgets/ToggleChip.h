@@ -22,7 +22,7 @@ public:
 
 private:
     juce::AudioParameterBool& parameter;
-    const ThemeSource& theme;
+    [[maybe_unused]] const ThemeSource& theme;
     Role role;
     juce::String label;
     juce::ParameterAttachment attachment;

@@ -13,7 +13,6 @@ namespace
 {
 using namespace corvane::testing;
 
-constexpr float rate = 96000.0f;
 constexpr double pi = 3.14159265358979323846;
 
 TEST(UnisonTable, RatiosAndPanGains)

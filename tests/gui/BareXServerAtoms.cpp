@@ -9,7 +9,7 @@ struct WindowManagerAtoms
 {
     WindowManagerAtoms()
     {
-        Display* display = XOpenDisplay(nullptr);
+        display = XOpenDisplay(nullptr);
         if (display == nullptr)
             return;
         const char* names[] { "KWM_WIN_DECORATION",
@@ -34,9 +34,20 @@ struct WindowManagerAtoms
         for (const char* name : names)
             XInternAtom(display, name, False);
         XSync(display, False);
-        // The connection stays open on purpose: a server whose last client leaves resets and
-        // forgets its atoms.
     }
+
+    // The connection stays open until the program ends, on purpose: a server whose last client
+    // leaves resets and forgets its atoms.
+    ~WindowManagerAtoms()
+    {
+        if (display != nullptr)
+            XCloseDisplay(display);
+    }
+
+    WindowManagerAtoms(const WindowManagerAtoms&) = delete;
+    WindowManagerAtoms& operator=(const WindowManagerAtoms&) = delete;
+
+    Display* display = nullptr;
 };
 
 const WindowManagerAtoms atoms;

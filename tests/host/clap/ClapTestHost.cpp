@@ -277,7 +277,8 @@ MemoryInput::MemoryInput(std::vector<unsigned char> d, size_t c) : data(std::mov
     istream.read = [](const clap_istream_t* stream, void* buffer, uint64_t size) -> int64_t {
         auto& me = *static_cast<MemoryInput*>(stream->ctx);
         const auto n = std::min<uint64_t>({ size, me.chunk, me.data.size() - me.position });
-        std::memcpy(buffer, me.data.data() + me.position, n);
+        if (n > 0) // an empty stream's data() may be null, which memcpy never accepts
+            std::memcpy(buffer, me.data.data() + me.position, n);
         me.position += n;
         return static_cast<int64_t>(n);
     };
