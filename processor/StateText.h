@@ -13,8 +13,9 @@ namespace corvane
 // no state of ours, and refusing it before it is read keeps every restore short.
 constexpr int longestStateText = 256 * 1024;
 
-// The XML text of a state block as the framework's reader takes it; nothing when a header check
-// fails or the text is longer than longestStateText.
+// The XML text of a state block as the framework's reader takes it, up to its first zero byte,
+// with every ill-formed UTF-8 sequence replaced by U+FFFD, so that whatever walks it stays inside
+// it; nothing when a header check fails or the text is longer than longestStateText.
 std::optional<juce::String> stateText(const void* data, int sizeInBytes);
 
 // Whether the parser can read the text without overflowing the stack or looping.

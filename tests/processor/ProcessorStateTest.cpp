@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -36,6 +39,20 @@ std::string stateTextOfSize(size_t bytes)
         text += element;
     text.append(bytes - text.size() - tail.size(), ' ');
     return text + tail;
+}
+
+juce::MemoryBlock blockOfBytes(std::initializer_list<uint8_t> bytes)
+{
+    return juce::MemoryBlock(std::data(bytes), bytes.size());
+}
+
+// Whether the text the guards and the parser get from the block, if it passes the header checks,
+// is UTF-8 that the framework's pointer can walk to its end.
+bool textIsWalkable(const juce::MemoryBlock& block)
+{
+    const auto text = stateText(block.getData(), static_cast<int>(block.getSize()));
+    const auto* raw = text ? text->toRawUTF8() : "";
+    return juce::CharPointer_UTF8::isValidString(raw, static_cast<int>(std::strlen(raw)));
 }
 
 // Every parameter's plain value, or its default with defaults set.
@@ -150,6 +167,14 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
         { "entity that names itself",
           testing::stateBlockOf(
               "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><CorvaneTessel focus=\"&a;\"/>") },
+        // Short blocks whose text holds a stray lead byte, a lead byte before the closing zero and
+        // an ill-formed sequence before a character reference cut at the end of the text.
+        { "lone 0xFF", blockOfBytes({ 0x56, 0x43, 0x32, 0x21, 0xb4, 0x00, 0x61, 0x73, 0xff }) },
+        { "0xFF in a closing tag", blockOfBytes({ 0x56, 0x43, 0x32, 0x21, 0x7a, 0x08, 0x00, 0x20, '<', 'r',
+                                                  '>',  '<',  'u',  '>',  '<',  '/',  0xff, 'n',  'e', '>' }) },
+        { "continuation bytes before a cut reference",
+          blockOfBytes(
+              { 0x56, 0x43, 0x32, 0x21, 0x00, 0x3f, 0x3e, 0x20, 0x3c, 0x65, 0x3e, 0xbf, 0xbf, 0x26, 0x23, 0x78 }) },
         { "random bytes",
           [] {
               juce::MemoryBlock noise(1 << 20);
@@ -165,6 +190,7 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
     const auto before = plainValues(*processor);
     for (const auto& c : cases)
     {
+        EXPECT_TRUE(textIsWalkable(c.block)) << c.what;
         restore(c.block);
         pumpMessages();
         EXPECT_EQ(plainValues(*processor), before) << c.what;
@@ -210,6 +236,71 @@ TEST_F(ProcessorState, ShallowBlocksAreReadWhateverTheirSizeOrTrailingBytes)
         restore(c.block);
         EXPECT_EQ(processor->focus.load(), c.focus) << c.what;
         EXPECT_EQ(processor->currentPresetKey.load(), c.key) << c.what;
+    }
+}
+
+// The framework's UTF-8 pointer steps over the bytes a lead byte announces without looking at
+// them, so each of these, met by a reader of the raw text, would carry it past the text's end.
+TEST_F(ProcessorState, IllFormedUtf8IsReadAsReplacementCharacters)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        int replacements;
+    };
+    const Case cases[] {
+        { "stray continuation byte", "\x80", 1 },
+        { "lone lead byte", "\xE2", 1 },
+        { "truncated sequence", "\xF0\x9F\x98", 1 },
+        { "overlong form", "\xC0\xAF", 2 },
+        { "overlong three-byte form", "\xE0\x80\xAF", 3 },
+        { "byte 0xFE", "\xFE", 1 },
+        { "byte 0xFF", "\xFF", 1 },
+        { "encoded surrogate", "\xED\xA0\x80", 3 },
+        { "beyond U+10FFFF", "\xF4\x90\x80\x80", 4 },
+    };
+    const auto withKey = [](const std::string& key) {
+        return stateXml("focus=\"1\" uiScale=\"1.5\" presetDirty=\"1\" preset=\"" + key + "\"",
+                        "<PARAM id=\"cutoff\" value=\"500.0\"/>");
+    };
+    for (const auto& c : cases)
+    {
+        std::string replaced;
+        for (int i = 0; i < c.replacements; ++i)
+            replaced += "\xEF\xBF\xBD";
+        struct Placed
+        {
+            const char* where;
+            std::string text, repaired, key;
+        };
+        // In the middle of the preset key, and as the last bytes of the text, where a lead byte
+        // stands right before the block's closing zero.
+        const Placed placements[] {
+            { "in the key", withKey("user/A" + c.bytes + "B"), withKey("user/A" + replaced + "B"),
+              "user/A" + replaced + "B" },
+            { "at the end", withKey("user/AB") + c.bytes, withKey("user/AB") + replaced, "user/AB" },
+        };
+        for (const auto& placed : placements)
+        {
+            SCOPED_TRACE(std::string(c.what) + " " + placed.where);
+            const auto block = testing::stateBlockOf(placed.text);
+            const auto text = stateText(block.getData(), static_cast<int>(block.getSize()));
+            ASSERT_TRUE(text.has_value());
+            EXPECT_EQ(text->toStdString(), placed.repaired);
+            EXPECT_TRUE(textIsWalkable(block));
+
+            processor->focus = 2;
+            processor->uiScale = 1.0f;
+            processor->presetDirty = false;
+            processor.setPlain("cutoff", 3000.0f);
+            restore(block);
+            EXPECT_EQ(processor->currentPresetKey.load(), placed.key);
+            EXPECT_EQ(processor->focus.load(), 1);
+            EXPECT_EQ(processor->uiScale.load(), 1.5f);
+            EXPECT_TRUE(processor->presetDirty.load());
+            EXPECT_NEAR(processor.plain("cutoff"), 500.0f, 0.01f);
+        }
     }
 }
 
