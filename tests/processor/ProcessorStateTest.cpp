@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <set>
@@ -438,6 +439,118 @@ TEST_F(ProcessorState, NextSaveHoldsWhatTheProcessorHoldsAfterAHandMadeBlock)
         juce::MemoryBlock again;
         next->getStateInformation(again);
         EXPECT_EQ(again, saved);
+    }
+}
+
+// The writer escapes the key; what it makes of each character decides how long a key a saved
+// state has room for. A decimal reference grows with its code point, so the costliest character
+// of each UTF-8 length is its highest.
+TEST_F(ProcessorState, KeyCharactersCostTheWriterAtMostTheRoomLeftForThem)
+{
+    std::vector<std::string> characters;
+    for (int c = 1; c < 0x80; ++c)
+        characters.emplace_back(1, static_cast<char>(c));
+    for (const char* c :
+         { "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF" })
+        characters.emplace_back(c);
+
+    processor->currentPresetKey.store("");
+    juce::MemoryBlock withoutKey;
+    processor->getStateInformation(withoutKey);
+    testing::TestProcessor other;
+    for (const auto& c : characters)
+    {
+        std::string key;
+        for (int i = 0; i < 64; ++i)
+            key += c;
+        processor->currentPresetKey.store(key);
+        juce::MemoryBlock saved;
+        processor->getStateInformation(saved);
+        const auto bytesPerKeyByte = static_cast<double>(saved.getSize() - withoutKey.getSize()) / key.size();
+        EXPECT_LE(bytesPerKeyByte, worstEscapedBytesPerKeyByte) << juce::String::toHexString(c.data(), 1);
+        other->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        EXPECT_EQ(other->currentPresetKey.load(), key) << juce::String::toHexString(c.data(), 1);
+    }
+}
+
+TEST_F(ProcessorState, LongestKeyAtItsCostliestRestoresIntoAFreshInstance)
+{
+    // Values off any round number, so each is written with as many digits as it takes.
+    int index = 0;
+    for (auto* parameter : processor->getParameters())
+        parameter->setValueNotifyingHost(0.1234567f + 0.0137f * static_cast<float>(index++));
+    processor->focus = 5;
+    processor->uiScale = 1.2345678f;
+    processor->presetDirty = true;
+    const std::string key(longestPresetKey, '"');
+    processor->currentPresetKey.store(key);
+    ASSERT_TRUE(processor->currentPresetKey.load() == key);
+    juce::MemoryBlock saved;
+    processor->getStateInformation(saved);
+    EXPECT_LE(saved.getSize(), 9u + longestStateText);
+
+    testing::TestProcessor fresh;
+    fresh->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    EXPECT_EQ(plainValues(*fresh), plainValues(*processor));
+    EXPECT_TRUE(fresh->currentPresetKey.load() == key);
+    EXPECT_TRUE(fresh->presetDirty.load());
+    EXPECT_EQ(fresh->focus.load(), 5);
+    EXPECT_EQ(fresh->uiScale.load(), 1.2345678f);
+    juce::MemoryBlock resaved;
+    fresh->getStateInformation(resaved);
+    EXPECT_EQ(resaved, saved);
+}
+
+// Such a key comes from a hand-made block or preset file; the settings that come with it are
+// kept, and so is everything in the next saved state.
+TEST_F(ProcessorState, KeyLongerThanAStateHasRoomForIsNotKept)
+{
+    const auto restoring = [](const std::string& key) {
+        return [key](CorvaneTesselProcessor& p) {
+            const auto block = testing::stateBlockOf(stateXml("focus=\"4\" presetDirty=\"1\" preset=\"" + key + "\"",
+                                                              "<PARAM id=\"cutoff\" value=\"500.0\"/>"));
+            ASSERT_TRUE(p.restoreState(block.getData(), static_cast<int>(block.getSize())));
+        };
+    };
+    const auto applying = [](const std::string& name) {
+        return [name](CorvaneTesselProcessor& p) {
+            Preset preset;
+            preset.name = name;
+            preset.isUser = true;
+            preset.params = { { "cutoff", 500.0f } };
+            p.applyPreset(preset);
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(CorvaneTesselProcessor&)> bring;
+        int focus;
+        bool dirty;
+    };
+    const Case cases[] {
+        { "restored, one byte past the bound", restoring(std::string(longestPresetKey + 1, 'a')), 4, true },
+        { "restored, 100,000 '>'", restoring(std::string(100000, '>')), 4, true },
+        { "applied, one byte past the bound", applying(std::string(longestPresetKey + 1 - 5, '"')), 2, false },
+        { "applied, named with 60,000 '&'", applying(std::string(60000, '&')), 2, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testing::TestProcessor instance;
+        c.bring(*instance);
+        EXPECT_TRUE(instance->currentPresetKey.load().empty()) << instance->currentPresetKey.load().size() << " bytes";
+        EXPECT_EQ(instance->focus.load(), c.focus);
+        EXPECT_EQ(instance->presetDirty.load(), c.dirty);
+        EXPECT_EQ(instance.plain("cutoff"), 500.0f);
+
+        juce::MemoryBlock saved;
+        instance->getStateInformation(saved);
+        testing::TestProcessor fresh;
+        ASSERT_TRUE(fresh->restoreState(saved.getData(), static_cast<int>(saved.getSize())));
+        EXPECT_EQ(plainValues(*fresh), plainValues(*instance));
+        EXPECT_EQ(fresh->focus.load(), c.focus);
+        EXPECT_EQ(fresh->presetDirty.load(), c.dirty);
     }
 }
 
