@@ -168,14 +168,6 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
         { "entity that names itself",
           testing::stateBlockOf(
               "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><CorvaneTessel focus=\"&a;\"/>") },
-        // Short blocks whose text holds a stray lead byte, a lead byte before the closing zero and
-        // an ill-formed sequence before a character reference cut at the end of the text.
-        { "lone 0xFF", blockOfBytes({ 0x56, 0x43, 0x32, 0x21, 0xb4, 0x00, 0x61, 0x73, 0xff }) },
-        { "0xFF in a closing tag", blockOfBytes({ 0x56, 0x43, 0x32, 0x21, 0x7a, 0x08, 0x00, 0x20, '<', 'r',
-                                                  '>',  '<',  'u',  '>',  '<',  '/',  0xff, 'n',  'e', '>' }) },
-        { "continuation bytes before a cut reference",
-          blockOfBytes(
-              { 0x56, 0x43, 0x32, 0x21, 0x00, 0x3f, 0x3e, 0x20, 0x3c, 0x65, 0x3e, 0xbf, 0xbf, 0x26, 0x23, 0x78 }) },
         { "random bytes",
           [] {
               juce::MemoryBlock noise(1 << 20);
@@ -191,7 +183,6 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
     const auto before = plainValues(*processor);
     for (const auto& c : cases)
     {
-        EXPECT_TRUE(textIsWalkable(c.block)) << c.what;
         restore(c.block);
         pumpMessages();
         EXPECT_EQ(plainValues(*processor), before) << c.what;
@@ -242,8 +233,37 @@ TEST_F(ProcessorState, ShallowBlocksAreReadWhateverTheirSizeOrTrailingBytes)
 
 // The framework's UTF-8 pointer steps over the bytes a lead byte announces without looking at
 // them, so each of these, met by a reader of the raw text, would carry it past the text's end.
-TEST_F(ProcessorState, IllFormedUtf8IsReadAsReplacementCharacters)
+TEST_F(ProcessorState, IllFormedUtf8IsRepairedBeforeAnyReaderWalksIt)
 {
+    // Blocks that once carried the guards or the parser past the end of their text: 0xFF as the
+    // block's last byte, 0xFF inside a closing tag, continuation bytes before a character
+    // reference that the text's end cuts off.
+    const juce::MemoryBlock refused[] {
+        blockOfBytes({ 0x56, 0x43, 0x32, 0x21, 0xb4, 0x00, 0x61, 0x73, 0xff }),
+        blockOfBytes({ 0x56, 0x43, 0x32, 0x21, 0x7a, 0x08, 0x00, 0x20, '<', 'r',
+                       '>',  '<',  'u',  '>',  '<',  '/',  0xff, 'n',  'e', '>' }),
+        blockOfBytes(
+            { 0x56, 0x43, 0x32, 0x21, 0x00, 0x3f, 0x3e, 0x20, 0x3c, 0x65, 0x3e, 0xbf, 0xbf, 0x26, 0x23, 0x78 }),
+    };
+    processor.setPlain("cutoff", 3000.0f);
+    processor->presetDirty = false;
+    pumpMessages();
+    callbacks = 0;
+    const auto before = plainValues(*processor);
+    for (const auto& block : refused)
+    {
+        SCOPED_TRACE(block.getSize());
+        EXPECT_TRUE(textIsWalkable(block));
+        EXPECT_FALSE(processor->restoreState(block.getData(), static_cast<int>(block.getSize())));
+        pumpMessages();
+        EXPECT_EQ(plainValues(*processor), before);
+        EXPECT_EQ(processor->focus.load(), 2);
+        EXPECT_EQ(processor->uiScale.load(), 1.0f);
+        EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic");
+        EXPECT_FALSE(processor->presetDirty.load());
+        EXPECT_EQ(callbacks, 0);
+    }
+
     struct Case
     {
         const char* what;
