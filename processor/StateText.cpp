@@ -1,5 +1,7 @@
 #include "processor/StateText.h"
 
+#include "presets/Utf8Text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -174,7 +176,10 @@ bool endsInHexReference(const juce::String& text)
 
 // The XML text of a state block as the framework's reader takes it: the bytes after the header,
 // cut to the length field and to the block, as UTF-8. Nothing when a header check fails or the
-// text is too long to be ours.
+// text is too long to be ours. The framework's character pointer steps over the bytes a lead byte
+// announces without looking at them, so a stray lead byte would carry every reader, the guards
+// below and the parser, past the terminating zero: the text is repaired before any of them sees
+// it. Readers stop at the first zero byte, so that is where the text ends.
 std::optional<juce::String> stateText(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt(data) != stateMagic)
@@ -185,7 +190,8 @@ std::optional<juce::String> stateText(const void* data, int sizeInBytes)
     const auto textBytes = std::min(length, sizeInBytes - 8);
     if (textBytes > longestStateText)
         return std::nullopt;
-    return juce::String::fromUTF8(static_cast<const char*>(data) + 8, textBytes);
+    const std::string_view bytes(static_cast<const char*>(data) + 8, static_cast<size_t>(textBytes));
+    return fromUtf8(repairUtf8(bytes.substr(0, bytes.find('\0'))));
 }
 
 // Texts that the framework's XML parser cannot take are refused before it sees them. It recurses

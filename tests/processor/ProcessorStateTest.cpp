@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -36,6 +40,20 @@ std::string stateTextOfSize(size_t bytes)
         text += element;
     text.append(bytes - text.size() - tail.size(), ' ');
     return text + tail;
+}
+
+juce::MemoryBlock blockOfBytes(std::initializer_list<uint8_t> bytes)
+{
+    return juce::MemoryBlock(std::data(bytes), bytes.size());
+}
+
+// Whether the text the guards and the parser get from the block, if it passes the header checks,
+// is UTF-8 that the framework's pointer can walk to its end.
+bool textIsWalkable(const juce::MemoryBlock& block)
+{
+    const auto text = stateText(block.getData(), static_cast<int>(block.getSize()));
+    const auto* raw = text ? text->toRawUTF8() : "";
+    return juce::CharPointer_UTF8::isValidString(raw, static_cast<int>(std::strlen(raw)));
 }
 
 // Every parameter's plain value, or its default with defaults set.
@@ -213,6 +231,100 @@ TEST_F(ProcessorState, ShallowBlocksAreReadWhateverTheirSizeOrTrailingBytes)
     }
 }
 
+// The framework's UTF-8 pointer steps over the bytes a lead byte announces without looking at
+// them, so each of these, met by a reader of the raw text, would carry it past the text's end.
+TEST_F(ProcessorState, IllFormedUtf8IsRepairedBeforeAnyReaderWalksIt)
+{
+    // Blocks that once carried the guards or the parser past the end of their text: 0xFF as the
+    // block's last byte, 0xFF inside a closing tag, continuation bytes before a character
+    // reference that the text's end cuts off.
+    const juce::MemoryBlock refused[] {
+        blockOfBytes({ 0x56, 0x43, 0x32, 0x21, 0xb4, 0x00, 0x61, 0x73, 0xff }),
+        blockOfBytes({ 0x56, 0x43, 0x32, 0x21, 0x7a, 0x08, 0x00, 0x20, '<', 'r',
+                       '>',  '<',  'u',  '>',  '<',  '/',  0xff, 'n',  'e', '>' }),
+        blockOfBytes(
+            { 0x56, 0x43, 0x32, 0x21, 0x00, 0x3f, 0x3e, 0x20, 0x3c, 0x65, 0x3e, 0xbf, 0xbf, 0x26, 0x23, 0x78 }),
+    };
+    processor.setPlain("cutoff", 3000.0f);
+    processor->presetDirty = false;
+    pumpMessages();
+    callbacks = 0;
+    const auto before = plainValues(*processor);
+    for (const auto& block : refused)
+    {
+        SCOPED_TRACE(block.getSize());
+        EXPECT_TRUE(textIsWalkable(block));
+        EXPECT_FALSE(processor->restoreState(block.getData(), static_cast<int>(block.getSize())));
+        pumpMessages();
+        EXPECT_EQ(plainValues(*processor), before);
+        EXPECT_EQ(processor->focus.load(), 2);
+        EXPECT_EQ(processor->uiScale.load(), 1.0f);
+        EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic");
+        EXPECT_FALSE(processor->presetDirty.load());
+        EXPECT_EQ(callbacks, 0);
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        int replacements;
+    };
+    const Case cases[] {
+        { "stray continuation byte", "\x80", 1 },
+        { "lone lead byte", "\xE2", 1 },
+        { "truncated sequence", "\xF0\x9F\x98", 1 },
+        { "overlong form", "\xC0\xAF", 2 },
+        { "overlong three-byte form", "\xE0\x80\xAF", 3 },
+        { "byte 0xFE", "\xFE", 1 },
+        { "byte 0xFF", "\xFF", 1 },
+        { "encoded surrogate", "\xED\xA0\x80", 3 },
+        { "beyond U+10FFFF", "\xF4\x90\x80\x80", 4 },
+    };
+    const auto withKey = [](const std::string& key) {
+        return stateXml("focus=\"1\" uiScale=\"1.5\" presetDirty=\"1\" preset=\"" + key + "\"",
+                        "<PARAM id=\"cutoff\" value=\"500.0\"/>");
+    };
+    for (const auto& c : cases)
+    {
+        std::string replaced;
+        for (int i = 0; i < c.replacements; ++i)
+            replaced += "\xEF\xBF\xBD";
+        struct Placed
+        {
+            const char* where;
+            std::string text, repaired, key;
+        };
+        // In the middle of the preset key, and as the last bytes of the text, where a lead byte
+        // stands right before the block's closing zero.
+        const Placed placements[] {
+            { "in the key", withKey("user/A" + c.bytes + "B"), withKey("user/A" + replaced + "B"),
+              "user/A" + replaced + "B" },
+            { "at the end", withKey("user/AB") + c.bytes, withKey("user/AB") + replaced, "user/AB" },
+        };
+        for (const auto& placed : placements)
+        {
+            SCOPED_TRACE(std::string(c.what) + " " + placed.where);
+            const auto block = testing::stateBlockOf(placed.text);
+            const auto text = stateText(block.getData(), static_cast<int>(block.getSize()));
+            ASSERT_TRUE(text.has_value());
+            EXPECT_EQ(text->toStdString(), placed.repaired);
+            EXPECT_TRUE(textIsWalkable(block));
+
+            processor->focus = 2;
+            processor->uiScale = 1.0f;
+            processor->presetDirty = false;
+            processor.setPlain("cutoff", 3000.0f);
+            restore(block);
+            EXPECT_EQ(processor->currentPresetKey.load(), placed.key);
+            EXPECT_EQ(processor->focus.load(), 1);
+            EXPECT_EQ(processor->uiScale.load(), 1.5f);
+            EXPECT_TRUE(processor->presetDirty.load());
+            EXPECT_NEAR(processor.plain("cutoff"), 500.0f, 0.01f);
+        }
+    }
+}
+
 TEST_F(ProcessorState, RootTagIgnoresCaseAndKeepsItsSpelling)
 {
     restore(testing::stateBlockOf(stateXml("focus=\"1\"", "<PARAM id=\"res\" value=\"0.6\"/>", "corvanetessel")));
@@ -347,6 +459,118 @@ TEST_F(ProcessorState, NextSaveHoldsWhatTheProcessorHoldsAfterAHandMadeBlock)
         juce::MemoryBlock again;
         next->getStateInformation(again);
         EXPECT_EQ(again, saved);
+    }
+}
+
+// The writer escapes the key; what it makes of each character decides how long a key a saved
+// state has room for. A decimal reference grows with its code point, so the costliest character
+// of each UTF-8 length is its highest.
+TEST_F(ProcessorState, KeyCharactersCostTheWriterAtMostTheRoomLeftForThem)
+{
+    std::vector<std::string> characters;
+    for (int c = 1; c < 0x80; ++c)
+        characters.emplace_back(1, static_cast<char>(c));
+    for (const char* c :
+         { "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF" })
+        characters.emplace_back(c);
+
+    processor->currentPresetKey.store("");
+    juce::MemoryBlock withoutKey;
+    processor->getStateInformation(withoutKey);
+    testing::TestProcessor other;
+    for (const auto& c : characters)
+    {
+        std::string key;
+        for (int i = 0; i < 64; ++i)
+            key += c;
+        processor->currentPresetKey.store(key);
+        juce::MemoryBlock saved;
+        processor->getStateInformation(saved);
+        const auto bytesPerKeyByte = static_cast<double>(saved.getSize() - withoutKey.getSize()) / key.size();
+        EXPECT_LE(bytesPerKeyByte, worstEscapedBytesPerKeyByte) << juce::String::toHexString(c.data(), 1);
+        other->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        EXPECT_EQ(other->currentPresetKey.load(), key) << juce::String::toHexString(c.data(), 1);
+    }
+}
+
+TEST_F(ProcessorState, LongestKeyAtItsCostliestRestoresIntoAFreshInstance)
+{
+    // Values off any round number, so each is written with as many digits as it takes.
+    int index = 0;
+    for (auto* parameter : processor->getParameters())
+        parameter->setValueNotifyingHost(0.1234567f + 0.0137f * static_cast<float>(index++));
+    processor->focus = 5;
+    processor->uiScale = 1.2345678f;
+    processor->presetDirty = true;
+    const std::string key(longestPresetKey, '"');
+    processor->currentPresetKey.store(key);
+    ASSERT_TRUE(processor->currentPresetKey.load() == key);
+    juce::MemoryBlock saved;
+    processor->getStateInformation(saved);
+    EXPECT_LE(saved.getSize(), 9u + longestStateText);
+
+    testing::TestProcessor fresh;
+    fresh->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    EXPECT_EQ(plainValues(*fresh), plainValues(*processor));
+    EXPECT_TRUE(fresh->currentPresetKey.load() == key);
+    EXPECT_TRUE(fresh->presetDirty.load());
+    EXPECT_EQ(fresh->focus.load(), 5);
+    EXPECT_EQ(fresh->uiScale.load(), 1.2345678f);
+    juce::MemoryBlock resaved;
+    fresh->getStateInformation(resaved);
+    EXPECT_EQ(resaved, saved);
+}
+
+// Such a key comes from a hand-made block or preset file; the settings that come with it are
+// kept, and so is everything in the next saved state.
+TEST_F(ProcessorState, KeyLongerThanAStateHasRoomForIsNotKept)
+{
+    const auto restoring = [](const std::string& key) {
+        return [key](CorvaneTesselProcessor& p) {
+            const auto block = testing::stateBlockOf(stateXml("focus=\"4\" presetDirty=\"1\" preset=\"" + key + "\"",
+                                                              "<PARAM id=\"cutoff\" value=\"500.0\"/>"));
+            ASSERT_TRUE(p.restoreState(block.getData(), static_cast<int>(block.getSize())));
+        };
+    };
+    const auto applying = [](const std::string& name) {
+        return [name](CorvaneTesselProcessor& p) {
+            Preset preset;
+            preset.name = name;
+            preset.isUser = true;
+            preset.params = { { "cutoff", 500.0f } };
+            p.applyPreset(preset);
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(CorvaneTesselProcessor&)> bring;
+        int focus;
+        bool dirty;
+    };
+    const Case cases[] {
+        { "restored, one byte past the bound", restoring(std::string(longestPresetKey + 1, 'a')), 4, true },
+        { "restored, 100,000 '>'", restoring(std::string(100000, '>')), 4, true },
+        { "applied, one byte past the bound", applying(std::string(longestPresetKey + 1 - 5, '"')), 2, false },
+        { "applied, named with 60,000 '&'", applying(std::string(60000, '&')), 2, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testing::TestProcessor instance;
+        c.bring(*instance);
+        EXPECT_TRUE(instance->currentPresetKey.load().empty()) << instance->currentPresetKey.load().size() << " bytes";
+        EXPECT_EQ(instance->focus.load(), c.focus);
+        EXPECT_EQ(instance->presetDirty.load(), c.dirty);
+        EXPECT_EQ(instance.plain("cutoff"), 500.0f);
+
+        juce::MemoryBlock saved;
+        instance->getStateInformation(saved);
+        testing::TestProcessor fresh;
+        ASSERT_TRUE(fresh->restoreState(saved.getData(), static_cast<int>(saved.getSize())));
+        EXPECT_EQ(plainValues(*fresh), plainValues(*instance));
+        EXPECT_EQ(fresh->focus.load(), c.focus);
+        EXPECT_EQ(fresh->presetDirty.load(), c.dirty);
     }
 }
 

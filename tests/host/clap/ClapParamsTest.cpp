@@ -199,11 +199,13 @@ TEST_F(ClapParams, TextEntryGivesThePlainValueItNames)
         const char* text;
         float value;
     };
+    // The last row ends in a sequence cut short, which a reader of the raw bytes follows past the end.
     const Case cases[] {
         { "cutoff", "800", 800.0f },   { "cutoff", "2.5 kHz", 2500.0f }, { "cutoff", "kHz", 1800.0f },
         { "cutoff", "30k", 20000.0f }, { "aenv_a", "12.5 ms", 12.5f },   { "o1_level", "35%", 0.35f },
         { "master", "abc", 0.0f },     { "master", "-100", -36.0f },     { "dl_time", "", 375.0f },
         { "o1_wave", "Sine", 3.0f },   { "o1_uni", "2.5", 3.0f },        { "lfo_retrig", "Off", 0.0f },
+        { "mode", "Mono\xF0", 0.0f },  { "lfo_retrig", "on\xE2", 0.0f }, { "lfo_retrig", "\xF0", 0.0f },
     };
     for (const auto& c : cases)
     {
