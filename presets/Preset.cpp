@@ -3,6 +3,9 @@
 #include "presets/JsonObject.h"
 #include "presets/Utf8Text.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace corvane
 {
 namespace
@@ -34,12 +37,21 @@ std::vector<std::string> readTags(const juce::var& tags)
     return result;
 }
 
+// A number beyond the float range becomes the largest float of its sign, not an infinity: applied,
+// either is cut to the range end, but a file stores what the map holds, and an infinity would be
+// written as null, which reads back as no value. NaN stays NaN.
+float narrowToFloat(double value)
+{
+    constexpr auto largest = static_cast<double>(std::numeric_limits<float>::max());
+    return static_cast<float>(std::clamp(value, -largest, largest));
+}
+
 std::map<std::string, float> readParams(const juce::var& params)
 {
     std::map<std::string, float> result;
     forEachJsonProperty(params, [&](const std::string& name, const juce::var& value) {
         if (value.isInt() || value.isInt64() || value.isBool() || value.isDouble())
-            result[name] = static_cast<float>(static_cast<double>(value));
+            result[name] = narrowToFloat(static_cast<double>(value));
     });
     return result;
 }
