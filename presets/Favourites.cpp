@@ -1,4 +1,5 @@
 #include "presets/FileReplacement.h"
+#include "presets/JsonObject.h"
 #include "presets/JsonText.h"
 #include "presets/PresetLibrary.h"
 #include "presets/UserFileText.h"
@@ -11,7 +12,7 @@ void PresetLibrary::loadFavourites()
 {
     favourites.clear();
     const auto parsed = parseJsonFile(readUserFileText(favouritesFile()).value_or(juce::String()));
-    if (const auto* keys = parsed.getProperty("favourites", juce::var()).getArray())
+    if (const auto* keys = jsonProperty(parsed, "favourites").getArray())
         for (const auto& key : *keys)
             favourites.insert(key.toString().toStdString());
 }

@@ -1,5 +1,7 @@
 #include "presets/JsonText.h"
 
+#include "presets/JsonParser.h"
+
 #include <cmath>
 
 namespace corvane
@@ -11,8 +13,7 @@ constexpr int indentStep = 2;
 constexpr int deepestNesting = 64;
 // A preset file holds at most 61 properties (five keys and one value per parameter) and about 70
 // values, favourites.json one property and a value per star. These leave room for far more while
-// capping what the parser builds: properties cost it time with the square of their number in one
-// object, values in proportion, and either cap keeps a file to about a millisecond.
+// capping what the parser builds, and they are what the user files have always been held to.
 constexpr int mostProperties = 1024;
 constexpr int mostValues = 16384;
 
@@ -128,13 +129,12 @@ void appendValue(std::string& out, const juce::var& value, int indent)
         out += value.toString().toStdString();
 }
 
-// Whether the framework's parser can be trusted with the text:
+// Whether the parser may be given the text:
 // - it recurses once per level of nesting, so a file of a million '[' would overflow the stack;
-// - it looks each property of an object up among those before it, so one object of 100,000
-//   properties takes seconds, and it builds a value for every element, so a megabyte of "{},"
-//   takes 50 ms;
-// - a text that stops after a minus sign (and white space) inside the root makes it read past
-//   the text's end.
+// - it builds a value for every property and element, which the caps keep to about a millisecond
+//   a file;
+// - a text that stops after a minus sign (and white space) inside the root made the framework's
+//   parser read past the text's end, so such texts were refused, and still are.
 // Strings are followed as the parser follows them, so what they hold counts for nothing, and the
 // scan stops where the root ends, as the parser does.
 bool parserCanTake(const juce::String& text)
@@ -200,6 +200,6 @@ juce::var parseJsonFile(const juce::String& text)
 {
     if (!parserCanTake(text))
         return {};
-    return juce::JSON::parse(text);
+    return parseJson(text);
 }
 } // namespace corvane

@@ -15,9 +15,9 @@ std::string toJsonText(const juce::var& value);
 // take the short exponent form ("1.0e7"), others keep up to 15 decimals without trailing zeros.
 std::string jsonNumberText(double value);
 
-// Parses a file's text as JSON, or gives a void var when it is not JSON, or when it nests deeper or
-// holds far more properties than any file of ours does, or stops after a minus sign: texts that
-// would overflow the stack of the host's message thread, cost it seconds, or make the framework's
-// parser read past their end.
+// Parses a user file's text as the framework's parser would (parseJson), into objects read with
+// jsonProperty and forEachJsonProperty; or gives a void var when it is not JSON, or when it nests
+// deeper or holds far more properties or values than any file of ours does, or stops after a minus
+// sign: texts that would overflow the stack of the host's message thread or cost it seconds.
 juce::var parseJsonFile(const juce::String& text);
 } // namespace corvane

@@ -1,6 +1,10 @@
 #include "presets/Preset.h"
 
+#include "presets/JsonObject.h"
 #include "presets/Utf8Text.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace corvane
 {
@@ -8,7 +12,7 @@ namespace
 {
 std::string propertyText(const juce::var& object, const char* key)
 {
-    return object.getProperty(juce::Identifier(key), juce::var()).toString().toStdString();
+    return jsonProperty(object, key).toString().toStdString();
 }
 
 std::optional<presets::Category> findCategory(const juce::var& object)
@@ -33,18 +37,22 @@ std::vector<std::string> readTags(const juce::var& tags)
     return result;
 }
 
+// A number beyond the float range becomes the largest float of its sign, not an infinity: applied,
+// either is cut to the range end, but a file stores what the map holds, and an infinity would be
+// written as null, which reads back as no value. NaN stays NaN.
+float narrowToFloat(double value)
+{
+    constexpr auto largest = static_cast<double>(std::numeric_limits<float>::max());
+    return static_cast<float>(std::clamp(value, -largest, largest));
+}
+
 std::map<std::string, float> readParams(const juce::var& params)
 {
     std::map<std::string, float> result;
-    if (auto* object = params.getDynamicObject())
-    {
-        for (const auto& property : object->getProperties())
-        {
-            const auto& value = property.value;
-            if (value.isInt() || value.isInt64() || value.isBool() || value.isDouble())
-                result[property.name.toString().toStdString()] = static_cast<float>(static_cast<double>(value));
-        }
-    }
+    forEachJsonProperty(params, [&](const std::string& name, const juce::var& value) {
+        if (value.isInt() || value.isInt64() || value.isBool() || value.isDouble())
+            result[name] = narrowToFloat(static_cast<double>(value));
+    });
     return result;
 }
 } // namespace
@@ -65,19 +73,19 @@ std::string foldAsciiCase(std::string_view text)
 
 std::optional<Preset> parsePreset(const juce::var& object)
 {
-    if (object.getDynamicObject() == nullptr)
+    if (!isJsonObject(object))
         return std::nullopt;
 
     Preset preset;
-    preset.name = object.getProperty("name", juce::var()).toString().trim().toStdString();
+    preset.name = jsonProperty(object, "name").toString().trim().toStdString();
     const auto category = findCategory(object);
     if (!category || preset.name.empty())
         return std::nullopt;
 
     preset.category = *category;
     preset.description = propertyText(object, "description");
-    preset.tags = readTags(object.getProperty("tags", juce::var()));
-    preset.params = readParams(object.getProperty("params", juce::var()));
+    preset.tags = readTags(jsonProperty(object, "tags"));
+    preset.params = readParams(jsonProperty(object, "params"));
     preset.isUser = false;
     return preset;
 }

@@ -62,7 +62,8 @@ std::string presetKey(const Preset& preset);
 // Folds A-Z to a-z and leaves every other byte alone, so UTF-8 passes through unchanged.
 std::string foldAsciiCase(std::string_view text);
 
-// Reads one preset object of the factory document or of a user preset file; empty when rejected.
+// Reads one preset object of the factory document or of a user preset file (either kind of object
+// jsonProperty reads); empty when rejected.
 std::optional<Preset> parsePreset(const juce::var& object);
 
 // The name under which a typed name is saved: characters that file systems refuse become '-',

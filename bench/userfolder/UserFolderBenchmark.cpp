@@ -1,9 +1,10 @@
 // Times the creation of a plug-in instance whose user data folder holds, beside three ordinary user
 // presets, one hostile entry of the kind a damaged disk, a prank or a careless script leaves there:
-// named pipes, links to endless devices, very wide JSON objects, a huge sparse file. Each case is
-// printed beside the same creation over a clean folder, the baseline, with whether the three
-// ordinary presets were listed. Options: --quick (one round each, for CI), --rounds <n> (the median
-// is printed), --case <text> (only the cases whose description contains the text).
+// named pipes, links to endless devices, very wide JSON objects, a huge sparse file; or many presets
+// gathered from elsewhere whose parameter names no other file shares. Each case is printed beside
+// the same creation over a clean folder, the baseline, with whether the three ordinary presets were
+// listed. Options: --quick (one round each, for CI), --rounds <n> (the median is printed), --case
+// <text> (only the cases whose description contains the text).
 #include "presets/UserFileText.h"
 #include "processor/CorvaneTesselProcessor.h"
 #include "tests/support/PlantedFiles.h"
@@ -54,6 +55,26 @@ void writeWideFavourites(const juce::File& file, int properties)
     for (int i = 0; i < properties; ++i)
         out << ",\n  \"k" << i << "\": 1";
     out << "\n}";
+}
+
+// Presets gathered from many sources: each file's "params" object holds names no other file uses.
+void writePresetsOfUnsharedNames(const juce::File& data, int files, int namesEach)
+{
+    for (int f = 0; f < files; ++f)
+    {
+        std::string text = R"({"name": "Gathered )" + std::to_string(f) + R"(", "category": "Pad", "params": {)";
+        for (int i = 0; i < namesEach; ++i)
+            text.append(i == 0 ? "\n" : ",\n")
+                .append("    \"file")
+                .append(std::to_string(f))
+                .append("_param")
+                .append(std::to_string(i))
+                .append("\": 0.5");
+        text.append("\n  }\n}");
+        presetsFolder(data)
+            .getChildFile("Gathered " + juce::String(f) + ".tesselpreset")
+            .replaceWithData(text.data(), text.size());
+    }
 }
 
 std::string inQuotes(const std::string& text)
@@ -137,6 +158,10 @@ std::vector<Case> cases()
                            const auto text = widePresetText(properties);
                            preset(d).replaceWithData(text.data(), text.size());
                        } });
+    for (const auto& [files, count] :
+         { std::pair { 100, "100" }, std::pair { 300, "300" }, std::pair { 1000, "1,000" } })
+        all.push_back({ std::string(count) + " presets of 1,000 unshared names",
+                        [files = files](const juce::File& d) { writePresetsOfUnsharedNames(d, files, 1000); } });
     return all;
 }
 
@@ -187,6 +212,10 @@ Creation createWith(const Case& c)
     juce::TemporaryFile folder;
     writeOrdinaryPresets(folder.getFile());
     c.plant(folder.getFile());
+    // The framework's pool of names keeps those an earlier round brought until its next collection,
+    // due every 30 s: collected now, every round reads the folder as the first instance in a host
+    // does, and not as one that finds the names already pooled.
+    juce::StringPool::getGlobalPool().garbageCollect();
     const auto made = createIn(folder.getFile());
     folder.getFile().deleteRecursively();
     return made;

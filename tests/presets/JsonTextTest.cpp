@@ -79,9 +79,10 @@ TEST(PresetFileText, WrittenFileReadsBackAsTheSamePreset)
     EXPECT_TRUE(read.isUser);
 }
 
-// The framework's parser reads on past the end of a text that stops after a minus sign (and any
-// white space). Only a memory checker sees such a read, so json_parse_memcheck runs these cases
-// under valgrind: every cut of these files, wherever it falls, must be refused without one.
+// The framework's parser read on past the end of a text that stops after a minus sign (and any
+// white space); such texts are still refused. Only a memory checker sees such a read, so
+// json_parse_memcheck runs these cases under valgrind: every cut of these files, wherever it falls,
+// must be refused without one, also where a minus sign before a quote takes the quote as a digit.
 TEST(ParseJsonFile, TextCutAnywhereIsRefusedWithoutReadingPastItsEnd)
 {
     const std::string files[] {
@@ -97,7 +98,8 @@ TEST(ParseJsonFile, TextCutAnywhereIsRefusedWithoutReadingPastItsEnd)
             EXPECT_TRUE(parseJsonFile(fromUtf8(file.substr(0, length))).isVoid()) << file.substr(0, length);
     }
 
-    for (const char* cut : { R"({"params":{"cutoff":-)", R"({"favourites":[-)", "[-", "[1, - \r\n\t", "{\"a\": -  " })
+    for (const char* cut : { R"({"params":{"cutoff":-)", R"({"favourites":[-)", "[-", "[1, - \r\n\t", "{\"a\": -  ",
+                             R"({"favourites": [-"1, -)" })
         EXPECT_TRUE(parseJsonFile(cut).isVoid()) << cut;
 
     // What follows the closing brace is never read, as before: such a file still loads.

@@ -1,7 +1,11 @@
 #include "presets/Preset.h"
+#include "presets/UserPresetEdits.h"
 #include "tests/presets/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace corvane
 {
@@ -86,6 +90,37 @@ TEST(ParsePreset, OnlyNumbersAndBooleansBecomeParameterValues)
         { "not_a_parameter", 3.0f },
     };
     EXPECT_EQ(preset->params, expected);
+}
+
+// A number beyond the float range reads as the largest float of its sign, which a rewrite stores
+// as a number: an infinity was written as null, so a renamed preset lost the value and played the
+// parameter's default.
+TEST(ParsePreset, ValuesBeyondTheFloatRangeSurviveARewrite)
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    testing::TemporaryLibrary temp;
+    temp.write("Presets/Far.tesselpreset", R"({"name": "Far", "category": "Pad", "params": {
+        "cutoff": 1e39, "master": -1e39, "glide": 1e400, "res": -1e400, "drive": 3.4e38, "sub": 0.25}})");
+    temp.library.rescanUserPresets();
+    ASSERT_EQ(temp.library.userPresets.size(), 1u);
+    const std::map<std::string, float> expected {
+        { "cutoff", largest },  { "drive", 3.4e38f }, { "glide", largest },
+        { "master", -largest }, { "res", -largest },  { "sub", 0.25f },
+    };
+    EXPECT_EQ(temp.library.userPresets.front().params, expected);
+
+    ASSERT_TRUE(renameUserPreset(temp.library, temp.library.userPresets.front(), "Farther"));
+    ASSERT_EQ(temp.library.userPresets.size(), 1u);
+    EXPECT_EQ(temp.library.userPresets.front().name, "Farther");
+    EXPECT_EQ(temp.library.userPresets.front().params, expected);
+    EXPECT_EQ(temp.read("Presets/Farther.tesselpreset").find("null"), std::string::npos);
+
+    // No text reads as NaN, but an object built in code may hold one: it stays NaN, of no sign.
+    const auto built = json(R"({"name": "N", "category": "Pad", "params": {}})");
+    built["params"].getDynamicObject()->setProperty("cutoff", std::numeric_limits<double>::quiet_NaN());
+    const auto withNaN = parsePreset(built);
+    ASSERT_TRUE(withNaN.has_value());
+    EXPECT_TRUE(std::isnan(withNaN->params.at("cutoff")));
 }
 
 TEST(ParsePreset, TagsKeepOnlyStringsInOrder)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -642,8 +643,15 @@ TEST_F(ProcessorState, ApplyPresetClampsIgnoresUnknownIdsAndDefaultsTheRest)
     Preset preset;
     preset.name = "Mine";
     preset.isUser = true;
+    // A preset file's value beyond the float range reads as the largest float of its sign.
     preset.params = {
-        { "cutoff", 50000.0f }, { "master", -100.0f }, { "o1_uni", 3.0f }, { "nope", 1.0f }, { "drive", std::nanf("") }
+        { "cutoff", 50000.0f },
+        { "master", -100.0f },
+        { "o1_uni", 3.0f },
+        { "nope", 1.0f },
+        { "drive", std::nanf("") },
+        { "glide", std::numeric_limits<float>::max() },
+        { "lfo_rate", -std::numeric_limits<float>::max() },
     };
     processor->applyPreset(preset);
     processor->removeListener(&gestures);
@@ -653,6 +661,8 @@ TEST_F(ProcessorState, ApplyPresetClampsIgnoresUnknownIdsAndDefaultsTheRest)
     EXPECT_EQ(processor.plain("o1_uni"), 3.0f);
     EXPECT_NEAR(processor.plain("res"), 0.25f, 1e-6f);
     EXPECT_NEAR(processor.plain("drive"), 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(processor.plain("glide"), 2000.0f);
+    EXPECT_FLOAT_EQ(processor.plain("lfo_rate"), 0.02f);
     EXPECT_EQ(processor->currentPresetKey.load(), "user/Mine");
     EXPECT_FALSE(processor->presetDirty.load());
     EXPECT_EQ(callbacks, 1);

@@ -1,0 +1,253 @@
+#include "presets/JsonParser.h"
+
+#include "presets/JsonObject.h"
+
+#include <string>
+
+namespace corvane
+{
+namespace
+{
+using juce::CharacterFunctions;
+
+// Walks the text character by character as the framework's parser does, so that its decoding,
+// white space and number reading are the framework's own, but stops at the end of the text.
+class Reader
+{
+public:
+    explicit Reader(juce::String::CharPointerType text) : at(text) {}
+
+    bool readRoot(juce::var& out)
+    {
+        skipWhiteSpace();
+        if (take('{'))
+            return readObject(out);
+        if (take('['))
+            return readArray(out);
+        return at.isEmpty();
+    }
+
+private:
+    juce::String::CharPointerType at;
+    std::string lastString; // the UTF-8 of the string read last
+
+    void skipWhiteSpace()
+    {
+        while (CharacterFunctions::isWhitespace(*at))
+            ++at;
+    }
+
+    bool take(char c)
+    {
+        if (*at != static_cast<juce::juce_wchar>(c))
+            return false;
+        ++at;
+        return true;
+    }
+
+    bool takeAll(const char* word)
+    {
+        while (*word != 0)
+            if (!take(*word++))
+                return false;
+        return true;
+    }
+
+    bool readValue(juce::var& out)
+    {
+        skipWhiteSpace();
+        if (at.isEmpty())
+            return false;
+        const auto start = at;
+        switch (const auto c = at.getAndAdvance())
+        {
+            case '{': return readObject(out);
+            case '[': return readArray(out);
+            case '"':
+            case '\'':
+                if (!readString(c))
+                    return false;
+                out = juce::String::fromUTF8(lastString.data(), static_cast<int>(lastString.size()));
+                return true;
+            case '-': skipWhiteSpace(); return readNumber(true, out);
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9': at = start; return readNumber(false, out);
+            case 't': out = true; return takeAll("rue");
+            case 'f': out = false; return takeAll("alse");
+            case 'n': out = juce::var(); return takeAll("ull");
+            default: return false;
+        }
+    }
+
+    // Reads up to the closing quote into lastString. Escapes as the framework reads them: \u takes
+    // four hex digits and gives that UTF-16 unit alone, so a surrogate pair gives two characters;
+    // an unknown escape gives the escaped character. A zero character, escaped or not, is an error.
+    bool readString(juce::juce_wchar quote)
+    {
+        lastString.clear();
+        for (;;)
+        {
+            if (at.isEmpty())
+                return false;
+            auto c = at.getAndAdvance();
+            if (c == quote)
+                break;
+            if (c == '\\')
+            {
+                if (at.isEmpty())
+                    return false;
+                c = at.getAndAdvance();
+                switch (c)
+                {
+                    case 'a': c = '\a'; break;
+                    case 'b': c = '\b'; break;
+                    case 'f': c = '\f'; break;
+                    case 'n': c = '\n'; break;
+                    case 'r': c = '\r'; break;
+                    case 't': c = '\t'; break;
+                    case 'u':
+                        c = 0;
+                        for (int i = 0; i < 4; ++i)
+                        {
+                            const auto digit = at.isEmpty() ? -1
+                                                            : CharacterFunctions::getHexDigitValue(at.getAndAdvance());
+                            if (digit < 0)
+                                return false;
+                            c = static_cast<juce::juce_wchar>((c << 4) + static_cast<juce::juce_wchar>(digit));
+                        }
+                        break;
+                    default: break;
+                }
+            }
+            if (c == 0)
+                return false;
+            appendUtf8(c);
+        }
+        return true;
+    }
+
+    // As the framework's strings encode a character, surrogates included.
+    void appendUtf8(juce::juce_wchar c)
+    {
+        const auto code = static_cast<juce::uint32>(c);
+        if (code < 0x80)
+        {
+            lastString += static_cast<char>(code);
+            return;
+        }
+        const int continuations = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+        lastString += static_cast<char>((0xFFu << (7 - continuations)) | (code >> (6 * continuations)));
+        for (int i = continuations - 1; i >= 0; --i)
+            lastString += static_cast<char>(0x80u | ((code >> (6 * i)) & 0x3Fu));
+    }
+
+    // Digits alone make an int, or an int64 from 2^31 on, wrapping past 64 bits; a point or an
+    // exponent makes the framework read the whole number again as a double. After a minus sign the
+    // first character counts as a digit whatever it is, as the framework's reader has it.
+    bool readNumber(bool negative, juce::var& out)
+    {
+        if (at.isEmpty())
+            return false;
+        const auto start = at;
+        juce::int64 magnitude = at.getAndAdvance() - '0';
+        for (;;)
+        {
+            const auto before = at;
+            const juce::juce_wchar c = at.isEmpty() ? 0 : at.getAndAdvance();
+            const auto digit = static_cast<int>(c) - '0';
+            if (juce::isPositiveAndBelow(digit, 10))
+            {
+                magnitude = static_cast<juce::int64>(static_cast<juce::uint64>(magnitude) * 10u
+                                                     + static_cast<juce::uint64>(digit));
+                continue;
+            }
+            if (c == 'e' || c == 'E' || c == '.')
+            {
+                at = start;
+                const double value = CharacterFunctions::readDoubleValue(at);
+                out = negative ? -value : value;
+                return true;
+            }
+            if (CharacterFunctions::isWhitespace(c) || c == ',' || c == '}' || c == ']' || c == 0)
+            {
+                at = before;
+                break;
+            }
+            return false;
+        }
+        const auto value = negative ? static_cast<juce::int64>(0u - static_cast<juce::uint64>(magnitude)) : magnitude;
+        out = (magnitude >> 31) != 0 ? juce::var(value) : juce::var(static_cast<int>(value));
+        return true;
+    }
+
+    bool readObject(juce::var& out)
+    {
+        auto* object = new JsonObject();
+        out = juce::var(object);
+        for (;;)
+        {
+            skipWhiteSpace();
+            if (take('}'))
+                return true;
+            if (!take('"'))
+                return false;
+            if (!readString('"') || lastString.empty())
+                return false;
+            auto name = lastString;
+            skipWhiteSpace();
+            if (!take(':'))
+                return false;
+            juce::var value;
+            if (!readValue(value))
+                return false;
+            object->set(std::move(name), std::move(value));
+            skipWhiteSpace();
+            if (take(','))
+                continue;
+            if (take('}'))
+                return true;
+            return false;
+        }
+    }
+
+    bool readArray(juce::var& out)
+    {
+        out = juce::Array<juce::var>();
+        auto& items = *out.getArray();
+        for (;;)
+        {
+            skipWhiteSpace();
+            if (take(']'))
+                return true;
+            if (at.isEmpty())
+                return false;
+            juce::var item;
+            if (!readValue(item))
+                return false;
+            items.add(std::move(item));
+            skipWhiteSpace();
+            if (take(','))
+                continue;
+            if (take(']'))
+                return true;
+            return false;
+        }
+    }
+};
+} // namespace
+
+juce::var parseJson(const juce::String& text)
+{
+    juce::var root;
+    Reader reader(text.getCharPointer());
+    return reader.readRoot(root) ? root : juce::var();
+}
+} // namespace corvane
