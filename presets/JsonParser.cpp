@@ -9,6 +9,48 @@ namespace corvane
 namespace
 {
 using juce::CharacterFunctions;
+using TextPointer = juce::String::CharPointerType;
+
+// The most exponent digits, leading zeros aside, that the framework's number reader can gather in
+// its int without overflowing it.
+constexpr int mostExponentDigits = 9;
+
+// The framework's number reader gathers an exponent's digits in an int without a bound, so an
+// exponent of ten digits or more overflows it: undefined behaviour, and in practice a power of ten
+// picked by the wrap. Every such exponent lies far outside the double range, so it is read as the
+// largest one of nine digits, for which the framework gives what it gives any exponent beyond the
+// range: an infinity or a zero of the number's sign. Every other number is read as it is.
+double readNumberText(TextPointer& at)
+{
+    auto p = at;
+    int mantissaDigits = 0;
+    for (; p.isDigit(); ++p)
+        ++mantissaDigits;
+    if (*p == '.')
+        for (++p; p.isDigit(); ++p)
+            ++mantissaDigits;
+    if (mantissaDigits == 0 || (*p != 'e' && *p != 'E'))
+        return CharacterFunctions::readDoubleValue(at);
+    ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    const auto exponentDigits = p;
+    while (*p == '0')
+        ++p;
+    int significant = 0;
+    for (auto q = p; q.isDigit() && significant <= mostExponentDigits; ++q)
+        ++significant;
+    if (significant <= mostExponentDigits)
+        return CharacterFunctions::readDoubleValue(at);
+
+    juce::String bounded(at, exponentDigits);
+    bounded << juce::String::repeatedString("9", mostExponentDigits);
+    while (p.isDigit())
+        ++p;
+    at = p;
+    auto text = bounded.getCharPointer();
+    return CharacterFunctions::readDoubleValue(text);
+}
 
 // Walks the text character by character as the framework's parser does, so that its decoding,
 // white space and number reading are the framework's own, but stops at the end of the text.
@@ -172,7 +214,7 @@ private:
             if (c == 'e' || c == 'E' || c == '.')
             {
                 at = start;
-                const double value = CharacterFunctions::readDoubleValue(at);
+                const double value = readNumberText(at);
                 out = negative ? -value : value;
                 return true;
             }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -319,6 +321,39 @@ TEST(JsonParser, ReadsTheFactoryBankAndEditsOfItAsTheFrameworkDoes)
             if (frameworkCanRead(text))
                 expectReadAlike(text, bytes);
         }
+    }
+}
+
+// The framework's number reader overflows its int on an exponent of ten digits or more, so those
+// cannot be compared with it: each reads as the infinity or zero its size means, and the digits
+// after it are consumed with it, while nine digits still read as the framework reads them.
+TEST(JsonParser, ExponentsBeyondAnIntReadAsTheEndsOfTheRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* number;
+        double value;
+    } cases[] {
+        { "1e9999999999", inf },
+        { "-2.5E+18446744073709551617", -inf },
+        { "1e-9999999999", 0.0 },
+        { "-7.5e-00000000000000000000000000099999999999", -0.0 },
+        { "1.5e00000000000000000000000000000000000003", 1500.0 },
+        { "4e000000310", inf },
+        { "4e-999999999", 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        const auto read = parseJson(juce::String("[") + c.number + ", 7]");
+        ASSERT_TRUE(read.isArray());
+        ASSERT_EQ(read.size(), 2);
+        EXPECT_TRUE(read[0].isDouble());
+        const double value = read[0];
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+        EXPECT_EQ(static_cast<int>(read[1]), 7);
     }
 }
 } // namespace
