@@ -5,10 +5,37 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane::gui::testing
 {
+// The mouse as JUCE drives an interactive display.
+inline void press(juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = leftButton(), int clicks = 1)
+{
+    c.mouseDown(mouseEvent(c, p, mods, clicks));
+}
+inline void dragTo(juce::Component& c, juce::Point<float> p)
+{
+    c.mouseDrag(mouseEvent(c, p, leftButton()));
+}
+inline void release(juce::Component& c, juce::Point<float> p, int clicks = 1)
+{
+    c.mouseUp(mouseEvent(c, p, juce::ModifierKeys(), clicks));
+}
+// As JUCE delivers a double-click: two clicks, the second press counting two, then the
+// double-click itself after the second release. The hand may drift before that release.
+inline void doubleClick(juce::Component& c, juce::Point<float> p, juce::Point<float> drift = {})
+{
+    press(c, p);
+    release(c, p);
+    press(c, p, leftButton(), 2);
+    if (drift != juce::Point<float>())
+        dragTo(c, p + drift);
+    release(c, p + drift, 2);
+    c.mouseDoubleClick(mouseEvent(c, p + drift, juce::ModifierKeys(), 2));
+}
+
 // A display bound to a fresh processor, with what the host sees logged.
 struct DisplayTest : WidgetTest
 {
@@ -84,31 +111,37 @@ struct DisplayTest : WidgetTest
         }
         return failure;
     }
+
+    // A double-click whose second click may drift before its release.
+    struct DoubleClickCase
+    {
+        const char* name;
+        juce::Point<float> drift;
+        std::vector<HostEvent> secondClick; // what the host sees of the second click
+    };
+
+    // For each case, from the starting values: the host sees the first click, the second click and
+    // then the reset, and no gesture is left open. Where to click is asked once the values are set.
+    template <typename Display, typename Where>
+    void expectDoubleClicksSeen(Display& display, const Where& where,
+                                const std::vector<std::pair<const char*, float>>& start,
+                                const std::vector<HostEvent>& firstClick, const std::vector<DoubleClickCase>& cases,
+                                const std::vector<HostEvent>& reset)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            for (const auto& [id, plain] : start)
+                fixture.setPlain(id, plain);
+            log.clear();
+            doubleClick(display, where(), c.drift);
+            auto expected = firstClick;
+            expected.insert(expected.end(), c.secondClick.begin(), c.secondClick.end());
+            expected.insert(expected.end(), reset.begin(), reset.end());
+            EXPECT_TRUE(hostSaw(expected));
+            EXPECT_FALSE(display.hasOpenGestures());
+        }
+    }
 };
 
-// The mouse as JUCE drives an interactive display.
-inline void press(juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = leftButton(), int clicks = 1)
-{
-    c.mouseDown(mouseEvent(c, p, mods, clicks));
-}
-inline void dragTo(juce::Component& c, juce::Point<float> p)
-{
-    c.mouseDrag(mouseEvent(c, p, leftButton()));
-}
-inline void release(juce::Component& c, juce::Point<float> p, int clicks = 1)
-{
-    c.mouseUp(mouseEvent(c, p, juce::ModifierKeys(), clicks));
-}
-// As JUCE delivers a double-click: two clicks, the second press counting two, then the
-// double-click itself after the second release. The hand may drift before that release.
-inline void doubleClick(juce::Component& c, juce::Point<float> p, juce::Point<float> drift = {})
-{
-    press(c, p);
-    release(c, p);
-    press(c, p, leftButton(), 2);
-    if (drift != juce::Point<float>())
-        dragTo(c, p + drift);
-    release(c, p + drift, 2);
-    c.mouseDoubleClick(mouseEvent(c, p + drift, juce::ModifierKeys(), 2));
-}
 } // namespace corvane::gui::testing

@@ -154,37 +154,19 @@ TEST_F(EnvDisplayTest, DoubleClickOnADotIsTwoPressesThenResetsEachParameterInAGe
     };
     const std::vector<HostEvent> reset { { 'b', "fenv_d" }, { 's', "fenv_d", 450.0f }, { 'e', "fenv_d" },
                                          { 'b', "fenv_s" }, { 's', "fenv_s", 0.25f },  { 'e', "fenv_s" } };
-    const struct
-    {
-        const char* name;
-        juce::Point<float> drift;
-        std::vector<HostEvent> secondClick;
-    } cases[] {
-        { "held still", {}, firstClick },
-        // A tenth of the 306 px level range down; the double-click then finds the dot where it was left.
-        { "dragged down before its release",
-          { 0.0f, 30.6f },
-          { { 'b', "fenv_d" },
-            { 'b', "fenv_s" },
-            { 's', "fenv_d", 5000.0f },
-            { 's', "fenv_s", 0.8f },
-            { 'e', "fenv_d" },
-            { 'e', "fenv_s" } } },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        fixture.setPlain("fenv_a", 300.0f);
-        fixture.setPlain("fenv_d", 5000.0f);
-        fixture.setPlain("fenv_s", 0.9f);
-        log.clear();
-        doubleClick(*display, at(1, 1), c.drift);
-        auto expected = firstClick;
-        expected.insert(expected.end(), c.secondClick.begin(), c.secondClick.end());
-        expected.insert(expected.end(), reset.begin(), reset.end());
-        EXPECT_TRUE(hostSaw(expected)) << "the attack on the same panel is left alone";
-        EXPECT_FALSE(display->hasOpenGestures());
-    }
+    // A tenth of the 306 px level range down; the double-click then finds the dot where it was left.
+    const DoubleClickCase draggedDown { "dragged down before its release",
+                                        { 0.0f, 30.6f },
+                                        { { 'b', "fenv_d" },
+                                          { 'b', "fenv_s" },
+                                          { 's', "fenv_d", 5000.0f },
+                                          { 's', "fenv_s", 0.8f },
+                                          { 'e', "fenv_d" },
+                                          { 'e', "fenv_s" } } };
+    // The attack on the same panel is left alone.
+    expectDoubleClicksSeen(
+        *display, [this] { return at(1, 1); }, { { "fenv_a", 300.0f }, { "fenv_d", 5000.0f }, { "fenv_s", 0.9f } },
+        firstClick, { { "held still", {}, firstClick }, draggedDown }, reset);
 }
 
 TEST_F(EnvDisplayTest, HoverHighlightsADotAndLeavingClearsIt)

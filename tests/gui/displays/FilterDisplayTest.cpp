@@ -175,37 +175,19 @@ TEST_F(FilterDisplayTest, DoubleClickIsTwoShortDragsThenResetsEachParameterInAGe
                                               { 's', "res", 1.0f }, { 'e', "cutoff" }, { 'e', "res" } };
     const std::vector<HostEvent> reset { { 'b', "cutoff" }, { 's', "cutoff", 1800.0f }, { 'e', "cutoff" },
                                          { 'b', "res" },    { 's', "res", 0.25f },      { 'e', "res" } };
-    const struct
-    {
-        const char* name;
-        juce::Point<float> drift;
-        std::vector<HostEvent> secondClick;
-    } cases[] {
-        { "held still", {}, firstClick },
-        { "dragged to the bottom right before its release",
-          { 128.0f, 400.0f },
-          { { 'b', "cutoff" },
-            { 'b', "res" },
-            { 's', "cutoff", 2000.0f },
-            { 's', "res", 1.0f },
-            { 's', "cutoff", 20000.0f },
-            { 's', "res", 0.0f },
-            { 'e', "cutoff" },
-            { 'e', "res" } } },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        fixture.setPlain("cutoff", 1800.0f);
-        fixture.setPlain("res", 0.25f);
-        log.clear();
-        doubleClick(*display, at, c.drift);
-        auto expected = firstClick;
-        expected.insert(expected.end(), c.secondClick.begin(), c.secondClick.end());
-        expected.insert(expected.end(), reset.begin(), reset.end());
-        EXPECT_TRUE(hostSaw(expected));
-        EXPECT_FALSE(display->hasOpenGestures());
-    }
+    const DoubleClickCase draggedAway { "dragged to the bottom right before its release",
+                                        { 128.0f, 400.0f },
+                                        { { 'b', "cutoff" },
+                                          { 'b', "res" },
+                                          { 's', "cutoff", 2000.0f },
+                                          { 's', "res", 1.0f },
+                                          { 's', "cutoff", 20000.0f },
+                                          { 's', "res", 0.0f },
+                                          { 'e', "cutoff" },
+                                          { 'e', "res" } } };
+    expectDoubleClicksSeen(
+        *display, [at] { return at; }, { { "cutoff", 1800.0f }, { "res", 0.25f } }, firstClick,
+        { { "held still", {}, firstClick }, draggedAway }, reset);
 }
 
 TEST_F(FilterDisplayTest, HoverNearTheHandleRepaintsOnlyWhenItChanges)

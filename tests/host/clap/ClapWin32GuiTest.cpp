@@ -90,6 +90,17 @@ bool editorPainted(PluginInstance& instance, const HostWindow& host)
         return children.size() == 1 && HostWindow::distinctColours(children[0]) > 16;
     });
 }
+
+// Embeds the created editor in the host's window and shows it until it has painted.
+void showInHostWindow(const clap_plugin_gui_t& gui, PluginInstance& instance, const HostWindow& host)
+{
+    clap_window_t parent {};
+    parent.api = CLAP_WINDOW_API_WIN32;
+    parent.win32 = host.window;
+    ASSERT_TRUE(gui.set_parent(instance.get(), &parent));
+    ASSERT_TRUE(gui.show(instance.get()));
+    ASSERT_TRUE(editorPainted(instance, host)) << "the editor never painted in the host's window";
+}
 } // namespace
 
 TEST(ClapWin32Gui, EditorEmbedsInTheHostWindowPaintsScalesAndGoesAway)
@@ -103,12 +114,7 @@ TEST(ClapWin32Gui, EditorEmbedsInTheHostWindowPaintsScalesAndGoesAway)
     ASSERT_NO_FATAL_FAILURE(
         createScaledEditor(gui, instance.get(), CLAP_WINDOW_API_WIN32, 1.25, scaledWidth, scaledHeight));
 
-    clap_window_t parent {};
-    parent.api = CLAP_WINDOW_API_WIN32;
-    parent.win32 = host.window;
-    ASSERT_TRUE(gui.set_parent(instance.get(), &parent));
-    ASSERT_TRUE(gui.show(instance.get()));
-    ASSERT_TRUE(editorPainted(instance, host)) << "the editor never painted in the host's window";
+    ASSERT_NO_FATAL_FAILURE(showInHostWindow(gui, instance, host));
     ASSERT_EQ(host.children().size(), 1u);
     EXPECT_EQ(HostWindow::size(host.children()[0]), std::make_pair(scaledWidth, scaledHeight));
 
@@ -126,12 +132,7 @@ TEST(ClapWin32Gui, AdjustedSizesStayPutAndAreSetExactlyWhileARefusedSizeChangesN
     PluginInstance instance(loadedModule());
     const auto& gui = *extension<clap_plugin_gui_t>(instance.get(), CLAP_EXT_GUI);
     ASSERT_TRUE(gui.create(instance.get(), CLAP_WINDOW_API_WIN32, false));
-    clap_window_t parent {};
-    parent.api = CLAP_WINDOW_API_WIN32;
-    parent.win32 = host.window;
-    ASSERT_TRUE(gui.set_parent(instance.get(), &parent));
-    ASSERT_TRUE(gui.show(instance.get()));
-    ASSERT_TRUE(editorPainted(instance, host)) << "the editor never painted in the host's window";
+    ASSERT_NO_FATAL_FAILURE(showInHostWindow(gui, instance, host));
 
     checkSizeContract(instance, [&host] {
         const auto children = host.children();
