@@ -96,6 +96,6 @@ std::string makeSafeFileName(std::string_view name)
     for (char& c : replaced)
         if (std::string_view("*:|<>\"/?\\").find(c) != std::string_view::npos)
             c = '-';
-    return fromUtf8(repairUtf8(replaced)).trim().toStdString();
+    return fromRepairedUtf8(replaced).trim().toStdString();
 }
 } // namespace corvane

@@ -16,4 +16,13 @@ inline juce::String fromUtf8(std::string_view text)
 {
     return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
 }
+
+// The framework's string of bytes that may not be valid UTF-8: a state block's text, a host's
+// string, a typed name. The framework's character pointer steps over the bytes a lead byte
+// announces without looking at them, so a stray lead byte would carry every reader past the end;
+// repaired first, the text can be walked safely.
+inline juce::String fromRepairedUtf8(std::string_view bytes)
+{
+    return fromUtf8(repairUtf8(bytes));
+}
 } // namespace corvane

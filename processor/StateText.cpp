@@ -176,10 +176,8 @@ bool endsInHexReference(const juce::String& text)
 
 // The XML text of a state block as the framework's reader takes it: the bytes after the header,
 // cut to the length field and to the block, as UTF-8. Nothing when a header check fails or the
-// text is too long to be ours. The framework's character pointer steps over the bytes a lead byte
-// announces without looking at them, so a stray lead byte would carry every reader, the guards
-// below and the parser, past the terminating zero: the text is repaired before any of them sees
-// it. Readers stop at the first zero byte, so that is where the text ends.
+// text is too long to be ours. The text is repaired before the guards below or the parser see it;
+// they stop at the first zero byte, so that is where it ends.
 std::optional<juce::String> stateText(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt(data) != stateMagic)
@@ -191,7 +189,7 @@ std::optional<juce::String> stateText(const void* data, int sizeInBytes)
     if (textBytes > longestStateText)
         return std::nullopt;
     const std::string_view bytes(static_cast<const char*>(data) + 8, static_cast<size_t>(textBytes));
-    return fromUtf8(repairUtf8(bytes.substr(0, bytes.find('\0'))));
+    return fromRepairedUtf8(bytes.substr(0, bytes.find('\0')));
 }
 
 // Texts that the framework's XML parser cannot take are refused before it sees them. It recurses

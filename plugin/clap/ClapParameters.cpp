@@ -133,12 +133,12 @@ bool ClapParameters::textToValue(clap_id id, const char* text, double& plain) co
     auto* parameter = find(id);
     if (parameter == nullptr || text == nullptr)
         return false;
-    // The float parameters read the bytes as they are. The framework's readers of the others walk
-    // the text with a pointer that a stray lead byte carries past its end, so they get it repaired.
+    // The float parameters read the bytes as they are; the framework's readers of the others walk
+    // the text as characters, so they get it repaired.
     if (const auto* texts = plainFloatTexts(parameter->paramID))
         plain = static_cast<double>(limited(*parameter, texts->fromText(text, texts->defaultValue)));
     else
-        plain = toPlain(*parameter, parameter->getValueForText(fromUtf8(repairUtf8(text))));
+        plain = toPlain(*parameter, parameter->getValueForText(fromRepairedUtf8(text)));
     return true;
 }
 
