@@ -1,6 +1,7 @@
 #include "presets/JsonParser.h"
 
 #include "presets/JsonObject.h"
+#include "presets/Utf8Text.h"
 
 #include <string>
 
@@ -109,7 +110,7 @@ private:
             case '\'':
                 if (!readString(c))
                     return false;
-                out = juce::String::fromUTF8(lastString.data(), static_cast<int>(lastString.size()));
+                out = fromUtf8(lastString);
                 return true;
             case '-': skipWhiteSpace(); return readNumber(true, out);
             case '0':
@@ -179,16 +180,10 @@ private:
     // As the framework's strings encode a character, surrogates included.
     void appendUtf8(juce::juce_wchar c)
     {
-        const auto code = static_cast<juce::uint32>(c);
-        if (code < 0x80)
-        {
-            lastString += static_cast<char>(code);
-            return;
-        }
-        const int continuations = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
-        lastString += static_cast<char>((0xFFu << (7 - continuations)) | (code >> (6 * continuations)));
-        for (int i = continuations - 1; i >= 0; --i)
-            lastString += static_cast<char>(0x80u | ((code >> (6 * i)) & 0x3Fu));
+        char bytes[4];
+        juce::CharPointer_UTF8 end(bytes);
+        end.write(c);
+        lastString.append(bytes, juce::CharPointer_UTF8::getBytesRequiredFor(c));
     }
 
     // Digits alone make an int, or an int64 from 2^31 on, wrapping past 64 bits; a point or an
