@@ -38,9 +38,10 @@ bool isNoteOn(const uint8_t* bytes) noexcept
     return (bytes[0] & 0xF0) == 0x90 && bytes[2] != 0;
 }
 
+// A note-off, or a note-on without velocity, which the processor reads as one.
 bool isNoteOff(const uint8_t* bytes) noexcept
 {
-    return (bytes[0] & 0xF0) == 0x80 || (bytes[0] & 0xF0) == 0x90;
+    return (bytes[0] & 0xF0) == 0x80 || ((bytes[0] & 0xF0) == 0x90 && bytes[2] == 0);
 }
 
 bool isController(const uint8_t* bytes, int number) noexcept

@@ -65,7 +65,8 @@ private:
     // Bit k % 64 of word k / 64: key k sounds on that channel, passed on and not yet ended.
     // A note-off ends its key on every channel, as the processor hears it.
     std::array<std::array<uint64_t, 2>, 16> sounding {};
-    // The same keys on any channel, and how many they are.
+    // The same keys on any channel, and how many they are: counted as they change rather than
+    // from the bits, since every event asks how much room the ends need.
     std::array<uint64_t, 2> soundingKeys {};
     size_t soundingKeyCount = 0;
     bool pedalDown = false;
