@@ -54,10 +54,22 @@ juce::File temporaryFileFor(const juce::File& target)
 // A few names are tried, in case another instance chose the same one at the same moment.
 constexpr int namesToTry = 8;
 
+// What each system supplies: a file created new (or the news that its name is taken), its bytes
+// written, flushed to the disk and the file closed, each step checked, and a replacing move.
 #if JUCE_WINDOWS
 struct OpenFile
 {
     HANDLE handle = INVALID_HANDLE_VALUE;
+    bool nameTaken = false;
+
+    explicit OpenFile(const juce::File& file)
+        : handle(CreateFileW(file.getFullPathName().toWideCharPointer(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        nameTaken = handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
+    }
+
+    bool isOpen() const { return handle != INVALID_HANDLE_VALUE; }
 
     bool close()
     {
@@ -68,30 +80,26 @@ struct OpenFile
 
     ~OpenFile()
     {
-        if (handle != INVALID_HANDLE_VALUE)
+        if (isOpen())
             CloseHandle(handle);
     }
-};
 
-bool writeAll(HANDLE handle, const char* data, size_t size)
-{
-    while (size > 0)
+    bool writeAll(const char* data, size_t size)
     {
-        const auto chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
-        DWORD written = 0;
-        if (!WriteFile(handle, data, chunk, &written, nullptr) || written == 0)
-            return false;
-        data += written;
-        size -= written;
+        while (size > 0)
+        {
+            const auto chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
+            DWORD written = 0;
+            if (!WriteFile(handle, data, chunk, &written, nullptr) || written == 0)
+                return false;
+            data += written;
+            size -= written;
+        }
+        return true;
     }
-    return true;
-}
 
-bool writeFileAndClose(OpenFile& file, const juce::MemoryBlock& bytes)
-{
-    return writeAll(file.handle, static_cast<const char*>(bytes.getData()), bytes.getSize())
-        && FlushFileBuffers(file.handle) != 0 && file.close();
-}
+    bool flush() { return FlushFileBuffers(handle) != 0; }
+};
 
 // A scanner or another instance reading the target holds it open for a moment, which makes the
 // replacing move fail; the framework's writer retried for the same reason.
@@ -108,34 +116,20 @@ bool moveOver(const juce::File& from, const juce::File& to)
         Sleep(100);
     }
 }
-
-bool replaceWithBytes(const juce::File& target, const juce::MemoryBlock& bytes)
-{
-    for (int attempt = 0; attempt < namesToTry; ++attempt)
-    {
-        const juce::File temporary = temporaryFileFor(target);
-        OpenFile file { CreateFileW(temporary.getFullPathName().toWideCharPointer(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr) };
-        if (file.handle == INVALID_HANDLE_VALUE)
-        {
-            if (GetLastError() == ERROR_FILE_EXISTS)
-                continue;
-            return false;
-        }
-        if (writeFileAndClose(file, bytes) && moveOver(temporary, target))
-            return true;
-        // Windows removes no file that is still open.
-        if (file.handle != INVALID_HANDLE_VALUE)
-            file.close();
-        DeleteFileW(temporary.getFullPathName().toWideCharPointer());
-        return false;
-    }
-    return false;
-}
 #else
 struct OpenFile
 {
     int fd = -1;
+    bool nameTaken = false;
+
+    // The mode the framework's writer gives a new file.
+    explicit OpenFile(const juce::File& file)
+        : fd(::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644))
+    {
+        nameTaken = fd < 0 && errno == EEXIST;
+    }
+
+    bool isOpen() const { return fd >= 0; }
 
     // Linux releases the descriptor even when close reports an error, so it is never closed twice.
     bool close()
@@ -147,55 +141,56 @@ struct OpenFile
 
     ~OpenFile()
     {
-        if (fd >= 0)
+        if (isOpen())
             ::close(fd);
     }
+
+    bool writeAll(const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            const auto written = ::write(fd, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            data += written;
+            size -= static_cast<size_t>(written);
+        }
+        return true;
+    }
+
+    bool flush() { return ::fsync(fd) == 0; }
 };
 
-bool writeAll(int fd, const char* data, size_t size)
+bool moveOver(const juce::File& from, const juce::File& to)
 {
-    while (size > 0)
-    {
-        const auto written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
+    return std::rename(from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
 }
-
-// A full disk may show itself only when the data reaches it, at the sync or even at the close.
-bool writeFileAndClose(OpenFile& file, const juce::MemoryBlock& bytes)
-{
-    return writeAll(file.fd, static_cast<const char*>(bytes.getData()), bytes.getSize()) && ::fsync(file.fd) == 0
-        && file.close();
-}
+#endif
 
 bool replaceWithBytes(const juce::File& target, const juce::MemoryBlock& bytes)
 {
     for (int attempt = 0; attempt < namesToTry; ++attempt)
     {
         const juce::File temporary = temporaryFileFor(target);
-        const auto path = temporary.getFullPathName();
-        // The mode the framework's writer gives a new file.
-        OpenFile file { ::open(path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644) };
-        if (file.fd < 0)
-        {
-            if (errno == EEXIST)
-                continue;
+        OpenFile file(temporary);
+        if (file.nameTaken)
+            continue;
+        if (!file.isOpen())
             return false;
-        }
-        if (writeFileAndClose(file, bytes) && std::rename(path.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        // A full disk may show itself only when the data reaches it, at the flush or even at the close.
+        if (file.writeAll(static_cast<const char*>(bytes.getData()), bytes.getSize()) && file.flush() && file.close()
+            && moveOver(temporary, target))
             return true;
-        ::unlink(path.toRawUTF8());
+        // Windows removes no file that is still open.
+        if (file.isOpen())
+            file.close();
+        temporary.deleteFile();
         return false;
     }
     return false;
 }
-#endif
 } // namespace
 
 bool replaceFileWithText(const juce::File& target, const juce::String& text)
