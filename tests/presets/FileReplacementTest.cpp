@@ -1,4 +1,5 @@
 #include "presets/FileReplacement.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,7 @@ struct Folder
     juce::File operator/(const char* name) const { return temporary.getFile().getChildFile(name); }
 
     // Every file below the folder with its bytes: a leftover temporary file shows up here too.
-    std::map<std::string, std::string> snapshot() const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& file : temporary.getFile().findChildFiles(juce::File::findFiles, true, "*"))
-        {
-            juce::MemoryBlock bytes;
-            file.loadFileAsData(bytes);
-            files[file.getRelativePathFrom(temporary.getFile()).toStdString()] = bytes.toString().toStdString();
-        }
-        return files;
-    }
+    std::map<std::string, std::string> snapshot() const { return testing::filesBelow(temporary.getFile()); }
 };
 
 void writeBytes(const juce::File& file, const std::string& bytes)

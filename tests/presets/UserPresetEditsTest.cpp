@@ -1,5 +1,6 @@
 #include "presets/UserPresetEdits.h"
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +22,6 @@ std::string presetText(const std::string& name, const char* category = "Pad")
 {
     return R"({"name": )" + juce::JSON::toString(juce::String::fromUTF8(name.c_str())).toStdString()
          + R"(, "category": ")" + category + R"(", "params": {"cutoff": 700}})";
-}
-
-// Every file below a folder with its bytes, by path relative to the folder.
-std::map<std::string, std::string> snapshot(const juce::File& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& file : folder.findChildFiles(juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData(bytes);
-        files[file.getRelativePathFrom(folder).replaceCharacter('\\', '/').toStdString()] =
-            bytes.toString().toStdString();
-    }
-    return files;
 }
 
 std::vector<std::string> presetFileNames(const TemporaryLibrary& temp)
@@ -148,7 +135,7 @@ TEST(UserPresetRename, RefusesWithoutChangingAnything)
                 all.insert(presetKey(preset));
             return all;
         };
-        const auto filesBefore = snapshot(temp.folder.getFile());
+        const auto filesBefore = testing::filesBelow(temp.folder.getFile());
         const auto keysBefore = keys();
         const auto favouritesBefore = temp.library.favourites;
 
@@ -158,7 +145,7 @@ TEST(UserPresetRename, RefusesWithoutChangingAnything)
                 entry = &preset;
         ASSERT_NE(entry, nullptr) << c.what;
         EXPECT_FALSE(renameUserPreset(temp.library, *entry, c.newName)) << c.what;
-        EXPECT_EQ(snapshot(temp.folder.getFile()), filesBefore) << c.what;
+        EXPECT_EQ(testing::filesBelow(temp.folder.getFile()), filesBefore) << c.what;
         EXPECT_EQ(keys(), keysBefore) << c.what;
         EXPECT_EQ(temp.library.favourites, favouritesBefore) << c.what;
     }
@@ -167,11 +154,11 @@ TEST(UserPresetRename, RefusesWithoutChangingAnything)
     temp.library.loadFactoryPresets();
     temp.write("Presets/Mine.tesselpreset", presetText("Mine"));
     temp.library.rescanUserPresets();
-    const auto before = snapshot(temp.folder.getFile());
+    const auto before = testing::filesBelow(temp.folder.getFile());
     EXPECT_FALSE(renameUserPreset(temp.library, temp.library.factoryPresets[0], "Stolen")) << "factory presets";
     Preset copy = listed(temp, "Mine");
     EXPECT_FALSE(renameUserPreset(temp.library, copy, "New")) << "a copy is not a listed preset";
-    EXPECT_EQ(snapshot(temp.folder.getFile()), before);
+    EXPECT_EQ(testing::filesBelow(temp.folder.getFile()), before);
 }
 
 #if !JUCE_WINDOWS
@@ -185,7 +172,7 @@ TEST(UserPresetRename, AFullDiskKeepsTheOldFileAndWritesNoNewOne)
     mine.params["cutoff"] = 700.0f;
     ASSERT_TRUE(temp.library.saveUserPreset(mine));
     temp.library.setFavourite("user/Mine", true);
-    const auto before = snapshot(temp.folder.getFile());
+    const auto before = testing::filesBelow(temp.folder.getFile());
 
     bool renamed = true;
     {
@@ -194,7 +181,7 @@ TEST(UserPresetRename, AFullDiskKeepsTheOldFileAndWritesNoNewOne)
         renamed = renameUserPreset(temp.library, listed(temp, "Mine"), "Renamed");
     }
     EXPECT_FALSE(renamed);
-    EXPECT_EQ(snapshot(temp.folder.getFile()), before);
+    EXPECT_EQ(testing::filesBelow(temp.folder.getFile()), before);
     ASSERT_EQ(temp.library.userPresets.size(), 1u);
     EXPECT_EQ(temp.library.userPresets[0].name, "Mine");
     EXPECT_EQ(temp.library.favourites, (std::set<std::string, std::less<>> { "user/Mine" }));
@@ -296,7 +283,7 @@ TEST(UserPresetConfinement, NoFlowWritesOrRemovesAFileOutsideThePresetsFolder)
             temp.library.rescanUserPresets();
             ASSERT_EQ(temp.library.userPresets.size(), 1u) << name;
             const auto outside = [&] {
-                auto files = snapshot(temp.folder.getFile());
+                auto files = testing::filesBelow(temp.folder.getFile());
                 std::erase_if(files, [](const auto& f) {
                     return f.first.rfind("Presets/", 0) == 0 && f.first.find('/', 8) == std::string::npos;
                 });

@@ -2,6 +2,7 @@
 
 #include "gui/browser/Browser.h"
 #include "processor/CorvaneTesselProcessor.h"
+#include "tests/support/FolderSnapshot.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -84,16 +85,7 @@ public:
     // Every file below the home with its bytes, by relative path with forward slashes.
     std::map<std::string, std::string> snapshot() const
     {
-        std::map<std::string, std::string> files;
-        for (const auto& file :
-             home.getFile().findChildFiles(juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
-        {
-            juce::MemoryBlock bytes;
-            file.loadFileAsData(bytes);
-            const auto path = file.getRelativePathFrom(home.getFile()).replaceCharacter('\\', '/');
-            files[path.toStdString()] = bytes.toString().toStdString();
-        }
-        return files;
+        return corvane::testing::filesBelow(home.getFile());
     }
 
 private:
