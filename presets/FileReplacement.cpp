@@ -41,14 +41,15 @@ juce::MemoryBlock textFileBytes(const juce::String& text)
 }
 
 // A name beside the target that no other writer picks. It is hidden and ends in neither the target's
-// name nor its extension, so that one left behind by a crash is never listed as a preset.
+// name nor its extension, so that one left behind by a crash is never listed as a preset. Its length
+// does not depend on the target's: any name the file system takes for the target, it takes for this.
 juce::File temporaryFileFor(const juce::File& target)
 {
     static std::atomic<juce::uint32> made { 0 };
     const auto tag = static_cast<juce::uint32>(juce::Time::getHighResolutionTicks()) * 2654435761u + ++made;
     // Joined by hand: getChildFile would read some names as paths of their own.
-    return juce::File(target.getParentDirectory().getFullPathName() + juce::File::getSeparatorString() + "."
-                      + target.getFileName() + "-" + juce::String::toHexString(tag) + ".tmp");
+    return juce::File(target.getParentDirectory().getFullPathName() + juce::File::getSeparatorString() + ".tessel-"
+                      + juce::String::toHexString(tag).paddedLeft('0', 8) + ".tmp");
 }
 
 // A few names are tried, in case another instance chose the same one at the same moment.

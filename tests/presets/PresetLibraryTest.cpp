@@ -1,9 +1,15 @@
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+
+#if !JUCE_WINDOWS
+ #include <unistd.h>
+#endif
 
 namespace corvane
 {
@@ -206,6 +212,46 @@ TEST(PresetLibrarySave, FailsWithoutTouchingTheListWhenTheFolderCannotBeMade)
     EXPECT_FALSE(blocked.saveUserPreset(named("new")));
     EXPECT_TRUE(blocked.userPresets.empty());
     blocker.getFile().deleteFile();
+}
+
+// Every name the file system takes for a preset's file saves and lists, however long: what is
+// written first, beside the file, must not need a longer name than the file itself. One byte more
+// than the file system takes fails cleanly.
+TEST(PresetLibrarySave, TheLongestNameTheFileSystemTakesSaves)
+{
+    TemporaryLibrary temp;
+    ASSERT_TRUE(temp.presets().createDirectory());
+#if JUCE_WINDOWS
+    const size_t longestFileName = 255;
+#else
+    const auto longestFileName =
+        static_cast<size_t>(::pathconf(temp.presets().getFullPathName().toRawUTF8(), _PC_NAME_MAX));
+#endif
+    const size_t longest = longestFileName - std::strlen(".tesselpreset");
+    const auto repeated = [&](const std::string& piece) {
+        std::string name;
+        while (name.size() + piece.size() <= longest)
+            name += piece;
+        return name.append(longest - name.size(), 'z');
+    };
+    std::vector<std::string> names { std::string(longest, 'n') };
+#if !JUCE_WINDOWS
+    // Linux counts bytes, so a name of multi-byte characters is as long in bytes.
+    names.push_back(repeated("\xC3\xA9"));
+    names.push_back(repeated("\xE2\x98\x85"));
+#endif
+    for (const auto& name : names)
+    {
+        ASSERT_EQ(name.size(), longest);
+        EXPECT_TRUE(temp.library.saveUserPreset(named(name))) << name;
+        EXPECT_NE(temp.library.findByKey("user/" + name), nullptr) << name;
+    }
+    EXPECT_EQ(temp.library.userPresets.size(), names.size());
+
+    const auto before = testing::filesBelow(temp.folder.getFile());
+    EXPECT_FALSE(temp.library.saveUserPreset(named(std::string(longest + 1, 'n'))));
+    EXPECT_EQ(testing::filesBelow(temp.folder.getFile()), before);
+    EXPECT_EQ(temp.library.userPresets.size(), names.size());
 }
 
 #if !JUCE_WINDOWS
