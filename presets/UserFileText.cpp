@@ -6,16 +6,19 @@
  #include <unistd.h>
 
  #include <cerrno>
- #include <vector>
 #endif
 
 namespace corvane
 {
 namespace
 {
-juce::String textOf(const void* bytes, size_t size)
+// Decodes the first `size` bytes of the block as File::loadFileAsString does. The framework's decoder
+// reads one byte past a block that holds only a UTF-8 byte-order mark, so a zero byte is put there.
+juce::String textOf(juce::MemoryBlock& bytes, size_t size)
 {
-    return juce::String::createStringFromData(bytes, static_cast<int>(size));
+    bytes.ensureSize(size + 1);
+    static_cast<char*>(bytes.getData())[size] = 0;
+    return juce::String::createStringFromData(bytes.getData(), static_cast<int>(size));
 }
 
 #if !JUCE_WINDOWS
@@ -52,9 +55,10 @@ std::optional<juce::String> readUserFileText(const juce::File& file)
         return std::nullopt;
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock(bytes, static_cast<juce::pointer_sized_int>(mostUserFileBytes + 1));
-    if (static_cast<juce::int64>(bytes.getSize()) > mostUserFileBytes)
+    const auto size = bytes.getSize();
+    if (static_cast<juce::int64>(size) > mostUserFileBytes)
         return std::nullopt;
-    return textOf(bytes.getData(), bytes.getSize());
+    return textOf(bytes, size);
 }
 #else
 std::optional<juce::String> readUserFileText(const juce::File& file)
@@ -71,17 +75,17 @@ std::optional<juce::String> readUserFileText(const juce::File& file)
         return std::nullopt;
 
     // One byte more than the size it reported shows a file that grew since; it may grow up to the cap.
-    std::vector<char> bytes(static_cast<size_t>(info.st_size) + 1);
+    juce::MemoryBlock bytes(static_cast<size_t>(info.st_size) + 1);
     size_t used = 0;
     for (;;)
     {
-        if (used == bytes.size())
+        if (used == bytes.getSize())
         {
             if (static_cast<juce::int64>(used) > mostUserFileBytes)
                 return std::nullopt;
-            bytes.resize(static_cast<size_t>(mostUserFileBytes) + 1);
+            bytes.setSize(static_cast<size_t>(mostUserFileBytes) + 1);
         }
-        const auto got = ::read(opened.fd, bytes.data() + used, bytes.size() - used);
+        const auto got = ::read(opened.fd, static_cast<char*>(bytes.getData()) + used, bytes.getSize() - used);
         if (got == 0)
             break;
         if (got < 0)
@@ -92,7 +96,7 @@ std::optional<juce::String> readUserFileText(const juce::File& file)
         }
         used += static_cast<size_t>(got);
     }
-    return textOf(bytes.data(), used);
+    return textOf(bytes, used);
 }
 #endif
 } // namespace corvane

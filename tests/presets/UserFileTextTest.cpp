@@ -34,11 +34,15 @@ TEST(ReadUserFileText, ReadsOnlyRegularFilesWithinTheCap)
         const char* what;
         std::function<void(const juce::File& entry)> make;
         bool read;
+        const char* text = nullptr; // when set, the text it reads as; else as the framework's loader reads it
     };
     static const std::string preset = R"({"name": "A", "category": "Pad"})";
     std::vector<Case> cases {
         { "a preset file", [](const juce::File& f) { f.replaceWithText(preset); }, true },
         { "an empty file", [](const juce::File& f) { f.create(); }, true },
+        // The framework's own loader reads a byte past this one.
+        { "a UTF-8 byte-order mark alone", [](const juce::File& f) { f.replaceWithData("\xEF\xBB\xBF", 3); }, true,
+          "" },
         { "UTF-16 with a byte-order mark",
           [](const juce::File& f) { f.replaceWithText("{\"name\": \"\xC3\xA9\"}", true, true); }, true },
         { "a file of the cap's size", [](const juce::File& f) { writeSparse(f, mostUserFileBytes); }, true },
@@ -75,7 +79,7 @@ TEST(ReadUserFileText, ReadsOnlyRegularFilesWithinTheCap)
         ASSERT_EQ(text.has_value(), c.read) << c.what;
         if (text)
         {
-            EXPECT_EQ(*text, entry.loadFileAsString()) << c.what;
+            EXPECT_EQ(*text, c.text != nullptr ? juce::String(c.text) : entry.loadFileAsString()) << c.what;
         }
     }
 }
