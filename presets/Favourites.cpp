@@ -1,4 +1,3 @@
-#include "presets/FileReplacement.h"
 #include "presets/JsonObject.h"
 #include "presets/JsonText.h"
 #include "presets/PresetLibrary.h"
@@ -27,9 +26,9 @@ void PresetLibrary::saveFavourites() const
     object->setProperty("favourites", keys);
 
     // Failures are deliberately silent: the set stays as changed, the file keeps its old keys, and the
-    // next save tries again.
+    // next save tries again. A set too large for the file to be read back is such a failure.
     root.createDirectory();
-    replaceFileWithText(favouritesFile(), fromUtf8(toJsonText(juce::var(object))));
+    writeUserFileText(favouritesFile(), fromUtf8(toJsonText(juce::var(object))));
 }
 
 void PresetLibrary::setFavourite(std::string_view key, bool on)

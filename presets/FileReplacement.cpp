@@ -32,14 +32,6 @@ namespace corvane
 {
 namespace
 {
-// Exactly what the framework's text writer produces for replaceWithText's default arguments.
-juce::MemoryBlock textFileBytes(const juce::String& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeText(text, false, false, "\r\n");
-    return out.getMemoryBlock();
-}
-
 // A name beside the target that no other writer picks. It is hidden and ends in neither the target's
 // name nor its extension, so that one left behind by a crash is never listed as a preset. Its length
 // does not depend on the target's: any name the file system takes for the target, it takes for this.
@@ -170,8 +162,20 @@ bool moveOver(const juce::File& from, const juce::File& to)
 }
 #endif
 
-bool replaceWithBytes(const juce::File& target, const juce::MemoryBlock& bytes)
+} // namespace
+
+// Exactly what the framework's text writer produces for replaceWithText's default arguments.
+juce::MemoryBlock textFileBytes(const juce::String& text)
 {
+    juce::MemoryOutputStream out;
+    out.writeText(text, false, false, "\r\n");
+    return out.getMemoryBlock();
+}
+
+bool replaceFileWithBytes(const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    if (target == juce::File())
+        return false;
     for (int attempt = 0; attempt < namesToTry; ++attempt)
     {
         const juce::File temporary = temporaryFileFor(target);
@@ -192,10 +196,9 @@ bool replaceWithBytes(const juce::File& target, const juce::MemoryBlock& bytes)
     }
     return false;
 }
-} // namespace
 
 bool replaceFileWithText(const juce::File& target, const juce::String& text)
 {
-    return target != juce::File() && replaceWithBytes(target, textFileBytes(text));
+    return replaceFileWithBytes(target, textFileBytes(text));
 }
 } // namespace corvane

@@ -10,4 +10,10 @@ namespace corvane
 // the close are checked, and only then is that file renamed over the target. On any failure the
 // temporary file is removed, the target keeps its bytes (or stays absent) and the result is false.
 bool replaceFileWithText(const juce::File& target, const juce::String& text);
+
+// The bytes replaceFileWithText writes for a text.
+juce::MemoryBlock textFileBytes(const juce::String& text);
+
+// Replaces a file's content with these bytes, each step checked as replaceFileWithText does.
+bool replaceFileWithBytes(const juce::File& target, const juce::MemoryBlock& bytes);
 } // namespace corvane

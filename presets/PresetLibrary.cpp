@@ -1,7 +1,6 @@
 #include "presets/PresetLibrary.h"
 
 #include "FactoryData.h"
-#include "presets/FileReplacement.h"
 #include "presets/JsonText.h"
 #include "presets/UserFileText.h"
 #include "presets/Utf8Text.h"
@@ -146,7 +145,9 @@ bool PresetLibrary::saveUserPreset(Preset preset)
         return false;
 
     const auto text = toJsonText(presetToJson(preset));
-    if (!replaceFileWithText(userPresetFile(preset.name), fromUtf8(text)))
+    // A preset read from a hand-made file can grow in the writing (each control character becomes a
+    // six-byte escape); one that would then be too large to read back is not written at all.
+    if (!writeUserFileText(userPresetFile(preset.name), fromUtf8(text)))
         return false;
 
     rescanUserPresets();

@@ -1,5 +1,8 @@
 #include "presets/UserFileText.h"
 
+#include "presets/FileReplacement.h"
+#include "presets/JsonText.h"
+
 #if !JUCE_WINDOWS
  #include <fcntl.h>
  #include <sys/stat.h>
@@ -99,4 +102,16 @@ std::optional<juce::String> readUserFileText(const juce::File& file)
     return textOf(bytes, used);
 }
 #endif
+
+bool writeUserFileText(const juce::File& file, const juce::String& text)
+{
+    const auto bytes = textFileBytes(text);
+    if (static_cast<juce::int64>(bytes.getSize()) > mostUserFileBytes)
+        return false;
+    // The reader itself judges the text, as it will meet it: no second set of its rules to keep in step.
+    juce::MemoryBlock readBack(bytes);
+    if (parseJsonFile(textOf(readBack, readBack.getSize())).isVoid())
+        return false;
+    return replaceFileWithBytes(file, bytes);
+}
 } // namespace corvane

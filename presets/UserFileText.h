@@ -17,4 +17,10 @@ inline constexpr juce::int64 mostUserFileBytes = 256 * 1024;
 // file is never opened for reading (the first would block the host, the second never end). Read as
 // File::loadFileAsString reads, so a file it accepts gives the same text.
 std::optional<juce::String> readUserFileText(const juce::File& file);
+
+// Replaces a preset or favourites file with a JSON text, but only with one that readUserFileText and
+// parseJsonFile take back whole: a text that would be over the cap once written, or that the reader
+// would refuse, is refused as a full disk is, with the old file kept and the result false. Otherwise
+// as replaceFileWithText.
+bool writeUserFileText(const juce::File& file, const juce::String& text);
 } // namespace corvane

@@ -1,3 +1,4 @@
+#include "presets/UserFileText.h"
 #include "tests/presets/PresetTestSupport.h"
 #include "tests/support/FullDisk.h"
 
@@ -76,6 +77,110 @@ TEST(Favourites, UnwritableFolderKeepsTheChangeInMemory)
     library.setFavourite("factory/Hive Classic", true);
     EXPECT_TRUE(library.isFavourite("factory/Hive Classic"));
     blocker.getFile().deleteFile();
+}
+
+using Keys = std::set<std::string, std::less<>>;
+
+// `count` different keys of `length` bytes each: the prefix, a five-digit number, then padding.
+Keys manyKeys(size_t count, size_t length, const std::string& prefix = "user/")
+{
+    Keys keys;
+    for (size_t i = 0; i < count; ++i)
+    {
+        auto number = std::to_string(i);
+        auto key = prefix + std::string(5 - number.size(), '0') + number;
+        key.resize(length, 'x');
+        keys.insert(key);
+    }
+    return keys;
+}
+
+// The bytes the file takes for these keys in the layout the library writes: four spaces, the
+// quoted key, a comma but on the last, and CR LF per key, inside 28 bytes of frame.
+size_t writtenSize(const Keys& keys)
+{
+    size_t size = 28;
+    for (const auto& key : keys)
+        size += key.size() + 9;
+    return size - 1;
+}
+
+// Whatever the set has grown to, favourites.json always reads back whole: a set whose file would
+// be too large to read is not written, and the stars already saved stay in the file.
+TEST(Favourites, TheFileIsNeverWrittenBeyondWhatItsReaderTakes)
+{
+    // The largest set of 40-byte keys whose file fits, then one key that grows it to the byte.
+    const size_t fits = (static_cast<size_t>(mostUserFileBytes) - 27) / 49;
+    Keys atTheCap = manyKeys(fits, 40);
+    const auto room = static_cast<size_t>(mostUserFileBytes) - writtenSize(atTheCap);
+    atTheCap.insert(std::string("user/~").append(room - 9 - 6, 'y'));
+    ASSERT_EQ(writtenSize(atTheCap), static_cast<size_t>(mostUserFileBytes));
+
+    struct Case
+    {
+        const char* what;
+        Keys keys;
+        bool written;
+    };
+    const Case cases[] {
+        { "a file of exactly the cap", atTheCap, true },
+        { "a file one byte over the cap",
+          [&] {
+              auto keys = atTheCap;
+              auto last = keys.extract(std::prev(keys.end())).value();
+              keys.insert(last + "y");
+              return keys;
+          }(),
+          false },
+        { "a file within the cap with more keys than the reader takes", manyKeys(17000, 5, ""), false },
+    };
+    for (const auto& c : cases)
+    {
+        TemporaryLibrary temp;
+        temp.library.setFavourite("factory/Hive Classic", true);
+        const auto before = temp.read("favourites.json");
+
+        temp.library.favourites = c.keys;
+        temp.library.saveFavourites();
+        PresetLibrary reloaded(temp.folder.getFile());
+        reloaded.loadFavourites();
+        if (c.written)
+        {
+            EXPECT_EQ(temp.read("favourites.json").size(), writtenSize(c.keys)) << c.what;
+            EXPECT_TRUE(reloaded.favourites == c.keys) << c.what << ": read back " << reloaded.favourites.size();
+        }
+        else
+        {
+            EXPECT_TRUE(temp.read("favourites.json") == before) << c.what;
+            EXPECT_TRUE(reloaded.favourites == Keys { "factory/Hive Classic" }) << c.what;
+        }
+        EXPECT_TRUE(temp.library.favourites == c.keys) << c.what << ": the set keeps the change";
+    }
+}
+
+// A file written by hand (or by an older version) more compactly than the library writes: it reads
+// whole, and a star that the library's layout cannot fit beside its keys loses none of them.
+TEST(Favourites, AStarOnACompactFileNearTheCapLosesNoKey)
+{
+    TemporaryLibrary temp;
+    const Keys keys = manyKeys(5301, 44);
+    std::string compact = "{\"favourites\":[";
+    for (const auto& key : keys)
+        compact += "\"" + key + "\",\n";
+    compact.resize(compact.size() - 2);
+    compact += "]}";
+    ASSERT_LE(compact.size(), static_cast<size_t>(mostUserFileBytes));
+    ASSERT_GT(writtenSize(keys), static_cast<size_t>(mostUserFileBytes));
+    temp.write("favourites.json", compact);
+
+    temp.library.loadFavourites();
+    ASSERT_TRUE(temp.library.favourites == keys) << temp.library.favourites.size();
+    temp.library.setFavourite("factory/Polar Drift", true);
+    EXPECT_TRUE(temp.read("favourites.json") == compact) << temp.read("favourites.json").size();
+
+    PresetLibrary next(temp.folder.getFile());
+    next.loadFavourites();
+    EXPECT_TRUE(next.favourites == keys) << next.favourites.size();
 }
 
 #if !JUCE_WINDOWS

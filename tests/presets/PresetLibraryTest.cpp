@@ -1,3 +1,5 @@
+#include "presets/JsonText.h"
+#include "presets/UserFileText.h"
 #include "tests/presets/PresetTestSupport.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/FullDisk.h"
@@ -212,6 +214,48 @@ TEST(PresetLibrarySave, FailsWithoutTouchingTheListWhenTheFolderCannotBeMade)
     EXPECT_FALSE(blocked.saveUserPreset(named("new")));
     EXPECT_TRUE(blocked.userPresets.empty());
     blocker.getFile().deleteFile();
+}
+
+// What the library writes, a new instance reads: a preset whose file would be larger than the reader
+// takes is not written, and an existing file of its name keeps its bytes.
+TEST(PresetLibrarySave, WritesNoFileTooLargeToReadBack)
+{
+    Preset bare = named("Large");
+    const auto frame = toJsonText(presetToJson(bare)).size();
+    const auto room = static_cast<size_t>(mostUserFileBytes) - frame;
+    struct Case
+    {
+        const char* what;
+        std::string description;
+        bool saved;
+    };
+    const Case cases[] {
+        { "a file of exactly the cap", std::string(room, 'd'), true },
+        { "a file one byte over the cap", std::string(room + 1, 'd'), false },
+        { "a file over the cap once its control characters are escaped", std::string(room / 6 + 1, '\x02'), false },
+    };
+    for (const auto& c : cases)
+    {
+        TemporaryLibrary temp;
+        ASSERT_TRUE(temp.library.saveUserPreset(bare));
+        const auto before = temp.read("Presets/Large.tesselpreset");
+        Preset large = bare;
+        large.description = c.description;
+
+        EXPECT_EQ(temp.library.saveUserPreset(large), c.saved) << c.what;
+        PresetLibrary next(temp.folder.getFile());
+        next.rescanUserPresets();
+        ASSERT_EQ(next.userPresets.size(), 1u) << c.what;
+        EXPECT_TRUE(next.userPresets[0].description == (c.saved ? c.description : "")) << c.what;
+        if (c.saved)
+        {
+            EXPECT_EQ(temp.read("Presets/Large.tesselpreset").size(), static_cast<size_t>(mostUserFileBytes)) << c.what;
+        }
+        else
+        {
+            EXPECT_TRUE(temp.read("Presets/Large.tesselpreset") == before) << c.what;
+        }
+    }
 }
 
 // Every name the file system takes for a preset's file saves and lists, however long: what is

@@ -83,5 +83,47 @@ TEST(ReadUserFileText, ReadsOnlyRegularFilesWithinTheCap)
         }
     }
 }
+
+// A preset or favourites file is only ever replaced by a text its reader takes back whole; any other
+// text is refused as a full disk is, and the file keeps its bytes.
+TEST(WriteUserFileText, WritesOnlyWhatTheReaderTakesBack)
+{
+    const auto cap = static_cast<size_t>(mostUserFileBytes);
+    // An array of one string, `size` bytes once written with each line feed as CR LF.
+    const auto arrayOf = [](size_t size, const char* lineEnd) {
+        return std::string("[") + lineEnd + "\"" + std::string(size - 8, 's') + "\"" + lineEnd + "]";
+    };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool written;
+    };
+    const Case cases[] {
+        { "a text of exactly the cap", arrayOf(cap, "\r\n"), true },
+        { "a text that reaches the cap once its line feeds are CR LF", arrayOf(cap, "\n"), true },
+        { "a text one byte over the cap once its line feeds are CR LF", arrayOf(cap + 1, "\n"), false },
+        { "a text nested deeper than the reader goes", std::string(100, '[') + std::string(100, ']'), false },
+        { "a text that is no JSON", "{\"favourites\": [", false },
+    };
+    for (const auto& c : cases)
+    {
+        TemporaryLibrary temp;
+        const auto file = temp.write("favourites.json", "{\"favourites\": []}");
+        EXPECT_EQ(writeUserFileText(file, juce::String::fromUTF8(c.text.data(), static_cast<int>(c.text.size()))),
+                  c.written)
+            << c.what;
+        const auto read = readUserFileText(file);
+        ASSERT_TRUE(read.has_value()) << c.what;
+        if (c.written)
+        {
+            EXPECT_EQ(static_cast<size_t>(file.getSize()), cap) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ(*read, "{\"favourites\": []}") << c.what;
+        }
+    }
+}
 } // namespace
 } // namespace corvane

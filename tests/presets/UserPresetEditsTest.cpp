@@ -161,6 +161,48 @@ TEST(UserPresetRename, RefusesWithoutChangingAnything)
     EXPECT_EQ(testing::filesBelow(temp.folder.getFile()), before);
 }
 
+// A hand-made preset the reader takes can grow in the library's writing: a control character in its
+// description becomes a six-byte escape. When the renamed file would be too large to read back, the
+// rename is refused and the preset keeps its file; otherwise it is renamed with every byte kept.
+TEST(UserPresetRename, APresetThatWouldGrowPastTheCapKeepsItsFile)
+{
+    struct Case
+    {
+        const char* what;
+        size_t controlBytes;
+        bool renamed;
+    };
+    const Case cases[] {
+        { "a description that grows past the cap", 200000, false },
+        { "a description that grows but fits", 30000, true },
+    };
+    for (const auto& c : cases)
+    {
+        TemporaryLibrary temp;
+        const std::string description(c.controlBytes, '\x01');
+        temp.write("Presets/Hand.tesselpreset",
+                   R"({"name": "Hand", "category": "Pad", "description": ")" + description + R"("})");
+        temp.library.rescanUserPresets();
+        ASSERT_EQ(temp.library.userPresets.size(), 1u) << c.what;
+        temp.library.setFavourite("user/Hand", true);
+        const auto before = testing::filesBelow(temp.folder.getFile());
+
+        EXPECT_EQ(renameUserPreset(temp.library, listed(temp, "Hand"), "Renamed"), c.renamed) << c.what;
+
+        PresetLibrary next(temp.folder.getFile());
+        next.rescanUserPresets();
+        next.loadFavourites();
+        ASSERT_EQ(next.userPresets.size(), 1u) << c.what << ": the preset is listed by a new instance";
+        EXPECT_TRUE(next.userPresets[0].description == description) << c.what;
+        EXPECT_EQ(next.userPresets[0].name, c.renamed ? "Renamed" : "Hand") << c.what;
+        EXPECT_TRUE(next.isFavourite(presetKey(next.userPresets[0]))) << c.what;
+        if (!c.renamed)
+        {
+            EXPECT_TRUE(testing::filesBelow(temp.folder.getFile()) == before) << c.what;
+        }
+    }
+}
+
 #if !JUCE_WINDOWS
 // The old file goes only after the new one is written: on a full disk the preset keeps its file,
 // byte for byte, no file takes the new name, and its favourite mark stays where it was.
