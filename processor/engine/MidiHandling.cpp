@@ -78,20 +78,6 @@ void monoNoteOn(SynthEngine& engine, int note, float velocity)
         startVoice(engine, voice, note, velocity);
 }
 
-void monoNoteOff(SynthEngine& engine, int note)
-{
-    removeHeld(engine, note);
-    SynthVoice& voice = engine.voices[0];
-    if (!(voice.active && voice.gate && voice.note == note))
-        return;
-    if (engine.heldCount > 0)
-        moveMonoVoice(engine, voice, engine.heldNotes[engine.heldCount - 1]);
-    else if (engine.sustainPedal)
-        voice.sustained = true;
-    else
-        releaseVoice(voice);
-}
-
 void noteOn(SynthEngine& engine, int note, float velocity)
 {
     ++engine.noteOnCounter;
@@ -101,13 +87,15 @@ void noteOn(SynthEngine& engine, int note, float velocity)
         startVoice(engine, chooseVoice(engine, note), note, velocity);
 }
 
+// A key's release ends whatever it holds, whichever mode started it: poly leftovers gated on the
+// key after a switch to mono, and its place in the stack after a switch to poly, so that no
+// voice stays gated and no later mono note returns to a key that is up.
 void noteOff(SynthEngine& engine, int note)
 {
-    if (engine.params.voiceMode == 1)
-    {
-        monoNoteOff(engine, note);
-        return;
-    }
+    removeHeld(engine, note);
+    SynthVoice& mono = engine.voices[0];
+    if (engine.params.voiceMode == 1 && engine.heldCount > 0 && mono.active && mono.gate && mono.note == note)
+        moveMonoVoice(engine, mono, engine.heldNotes[engine.heldCount - 1]); // legato, so the loop passes it by
     for (SynthVoice& v : engine.voices)
     {
         if (!(v.active && v.gate && v.note == note))
