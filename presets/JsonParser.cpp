@@ -20,10 +20,14 @@ constexpr int mostExponentDigits = 9;
 // exponent of ten digits or more overflows it: undefined behaviour, and in practice a power of ten
 // picked by the wrap. Every such exponent lies far outside the double range, so it is read as the
 // largest one of nine digits, for which the framework gives what it gives any exponent beyond the
-// range: an infinity or a zero of the number's sign. Every other number is read as it is.
+// range: an infinity or a zero of the number's sign. Every other number is read as it is. The
+// digits counted are those the framework's reader takes: it skips white space and one sign first,
+// and the JSON reader hands it such a sign when one follows the minus sign ("--1e99", "- +1e99").
 double readNumberText(TextPointer& at)
 {
-    auto p = at;
+    auto p = at.findEndOfWhitespace();
+    if (*p == '-' || *p == '+')
+        ++p;
     int mantissaDigits = 0;
     for (; p.isDigit(); ++p)
         ++mantissaDigits;

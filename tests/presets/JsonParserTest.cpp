@@ -174,6 +174,7 @@ std::vector<std::string> trickyTexts()
         { "1.5", "-0.0", "1e39", "-1e39", "3.4028235677973366e38", "1E5", "1e+5", "1e-5", "1.e5", "1." },
         { "0.1e-400", "1e400", "-1e400", "1e", "1e-", "1.5e3.2", "1.2.3", "1x", ".5", "+1", "0x10", "1 2" },
         { "- 5", "-\t\r\n5", "--5", "-.5", "-x", "-\"", "-\xC3\xA9", "-e5", "-+1.5", "-1.5", "-I.5" },
+        { "--1e5", "-+2.5E-3", "- -1.5e3", "--1.5e00000000000000000000000000000000000003" },
         { "Infinity", "NaN", "-Infinity", "true", "false", "null", "tru", "nul", "True", "nulls" },
         { "\"1200\"", "[1]", "{\"x\": 1}" },
     };
@@ -326,7 +327,9 @@ TEST(JsonParser, ReadsTheFactoryBankAndEditsOfItAsTheFrameworkDoes)
 
 // The framework's number reader overflows its int on an exponent of ten digits or more, so those
 // cannot be compared with it: each reads as the infinity or zero its size means, and the digits
-// after it are consumed with it, while nine digits still read as the framework reads them.
+// after it are consumed with it, while nine digits still read as the framework reads them. After
+// the minus sign a second sign counts as the number's first digit, and the framework's number
+// reader then takes it as the sign of what follows: the exponent is bounded behind it too.
 TEST(JsonParser, ExponentsBeyondAnIntReadAsTheEndsOfTheRange)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -342,6 +345,16 @@ TEST(JsonParser, ExponentsBeyondAnIntReadAsTheEndsOfTheRange)
         { "1.5e00000000000000000000000000000000000003", 1500.0 },
         { "4e000000310", inf },
         { "4e-999999999", 0.0 },
+        { "--1e4294967297", inf },
+        { "-+1e4294967297", -inf },
+        { "- -1e4294967297", inf },
+        { "-\t+2.5E+99999999999", -inf },
+        { "--1e-4294967297", 0.0 },
+        { "-+1e-4294967297", -0.0 },
+        { "- -7.5e-0000000000099999999999", 0.0 },
+        { "-+.5e-99999999999", -0.0 },
+        { "--1.5e00000000000000000000000000000000000003", 1500.0 },
+        { "-+4e000000310", -inf },
     };
     for (const auto& c : cases)
     {
