@@ -59,23 +59,28 @@ double readNumberText(TextPointer& at)
 
 // Walks the text character by character as the framework's parser does, so that its decoding,
 // white space and number reading are the framework's own, but stops at the end of the text.
+// Each cap is checked where it is spent: a level of nesting as an object or array is entered, a
+// property as its name is read, a value as it is read.
 class Reader
 {
 public:
-    explicit Reader(juce::String::CharPointerType text) : at(text) {}
+    Reader(juce::String::CharPointerType text, const JsonCaps& caps) : at(text), caps(caps) {}
 
     bool readRoot(juce::var& out)
     {
         skipWhiteSpace();
         if (take('{'))
-            return readObject(out);
+            return readObject(out, 1);
         if (take('['))
-            return readArray(out);
+            return readArray(out, 1);
         return at.isEmpty();
     }
 
 private:
     juce::String::CharPointerType at;
+    const JsonCaps caps;
+    int properties = 0;
+    int values = 0;
     std::string lastString; // the UTF-8 of the string read last
 
     void skipWhiteSpace()
@@ -100,16 +105,19 @@ private:
         return true;
     }
 
-    bool readValue(juce::var& out)
+    // A value inside an object or array; level is the one an object or array read here takes.
+    bool readValue(juce::var& out, int level)
     {
+        if (++values > caps.values)
+            return false;
         skipWhiteSpace();
         if (at.isEmpty())
             return false;
         const auto start = at;
         switch (const auto c = at.getAndAdvance())
         {
-            case '{': return readObject(out);
-            case '[': return readArray(out);
+            case '{': return readObject(out, level);
+            case '[': return readArray(out, level);
             case '"':
             case '\'':
                 if (!readString(c))
@@ -229,8 +237,10 @@ private:
         return true;
     }
 
-    bool readObject(juce::var& out)
+    bool readObject(juce::var& out, int level)
     {
+        if (level > caps.deepest)
+            return false;
         auto* object = new JsonObject();
         out = juce::var(object);
         for (;;)
@@ -238,7 +248,7 @@ private:
             skipWhiteSpace();
             if (take('}'))
                 return true;
-            if (!take('"'))
+            if (!take('"') || ++properties > caps.properties)
                 return false;
             if (!readString('"') || lastString.empty())
                 return false;
@@ -247,7 +257,7 @@ private:
             if (!take(':'))
                 return false;
             juce::var value;
-            if (!readValue(value))
+            if (!readValue(value, level + 1))
                 return false;
             object->set(std::move(name), std::move(value));
             skipWhiteSpace();
@@ -259,8 +269,10 @@ private:
         }
     }
 
-    bool readArray(juce::var& out)
+    bool readArray(juce::var& out, int level)
     {
+        if (level > caps.deepest)
+            return false;
         out = juce::Array<juce::var>();
         auto& items = *out.getArray();
         for (;;)
@@ -271,7 +283,7 @@ private:
             if (at.isEmpty())
                 return false;
             juce::var item;
-            if (!readValue(item))
+            if (!readValue(item, level + 1))
                 return false;
             items.add(std::move(item));
             skipWhiteSpace();
@@ -285,10 +297,10 @@ private:
 };
 } // namespace
 
-juce::var parseJson(const juce::String& text)
+juce::var parseJson(const juce::String& text, const JsonCaps& caps)
 {
     juce::var root;
-    Reader reader(text.getCharPointer());
+    Reader reader(text.getCharPointer(), caps);
     return reader.readRoot(root) ? root : juce::var();
 }
 } // namespace corvane

@@ -19,6 +19,9 @@ namespace corvane
 {
 namespace
 {
+// Room for the whole factory document: these tests compare how texts read, not where reading stops.
+constexpr JsonCaps roomy { 64, 1 << 20, 1 << 20 };
+
 std::string describe(const juce::var& value)
 {
     if (value.isVoid())
@@ -152,7 +155,7 @@ bool frameworkCanRead(const juce::String& text)
 void expectReadAlike(const juce::String& text, const std::string& what)
 {
     const auto framework = juce::JSON::parse(text);
-    const auto ours = parseJson(text);
+    const auto ours = parseJson(text, roomy);
     EXPECT_EQ(firstDifference(framework, ours), "") << what;
     EXPECT_EQ(presetText(parsePreset(ours)), presetText(parsePreset(framework))) << what;
 }
@@ -297,7 +300,7 @@ TEST(JsonParser, ReadsTheFactoryBankAndEditsOfItAsTheFrameworkDoes)
     PresetLibrary bank { juce::File() };
     bank.loadFactoryPresets();
     ASSERT_EQ(bank.factoryPresets.size(), 156u);
-    const auto root = parseJson(document);
+    const auto root = parseJson(document, roomy);
     const auto* presets = jsonProperty(root, "presets").getArray();
     ASSERT_NE(presets, nullptr);
     ASSERT_EQ(presets->size(), 156);
@@ -359,7 +362,7 @@ TEST(JsonParser, ExponentsBeyondAnIntReadAsTheEndsOfTheRange)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.number);
-        const auto read = parseJson(juce::String("[") + c.number + ", 7]");
+        const auto read = parseJson(juce::String("[") + c.number + ", 7]", roomy);
         ASSERT_TRUE(read.isArray());
         ASSERT_EQ(read.size(), 2);
         EXPECT_TRUE(read[0].isDouble());
