@@ -20,10 +20,14 @@ constexpr int mostExponentDigits = 9;
 // exponent of ten digits or more overflows it: undefined behaviour, and in practice a power of ten
 // picked by the wrap. Every such exponent lies far outside the double range, so it is read as the
 // largest one of nine digits, for which the framework gives what it gives any exponent beyond the
-// range: an infinity or a zero of the number's sign. Every other number is read as it is.
+// range: an infinity or a zero of the number's sign. Every other number is read as it is. The
+// digits counted are those the framework's reader takes: it skips white space and one sign first,
+// and the JSON reader hands it such a sign when one follows the minus sign ("--1e99", "- +1e99").
 double readNumberText(TextPointer& at)
 {
-    auto p = at;
+    auto p = at.findEndOfWhitespace();
+    if (*p == '-' || *p == '+')
+        ++p;
     int mantissaDigits = 0;
     for (; p.isDigit(); ++p)
         ++mantissaDigits;
@@ -55,23 +59,28 @@ double readNumberText(TextPointer& at)
 
 // Walks the text character by character as the framework's parser does, so that its decoding,
 // white space and number reading are the framework's own, but stops at the end of the text.
+// Each cap is checked where it is spent: a level of nesting as an object or array is entered, a
+// property as its name is read, a value as it is read.
 class Reader
 {
 public:
-    explicit Reader(juce::String::CharPointerType text) : at(text) {}
+    Reader(juce::String::CharPointerType text, const JsonCaps& caps) : at(text), caps(caps) {}
 
     bool readRoot(juce::var& out)
     {
         skipWhiteSpace();
         if (take('{'))
-            return readObject(out);
+            return readObject(out, 1);
         if (take('['))
-            return readArray(out);
+            return readArray(out, 1);
         return at.isEmpty();
     }
 
 private:
     juce::String::CharPointerType at;
+    const JsonCaps caps;
+    int properties = 0;
+    int values = 0;
     std::string lastString; // the UTF-8 of the string read last
 
     void skipWhiteSpace()
@@ -96,16 +105,19 @@ private:
         return true;
     }
 
-    bool readValue(juce::var& out)
+    // A value inside an object or array; level is the one an object or array read here takes.
+    bool readValue(juce::var& out, int level)
     {
+        if (++values > caps.values)
+            return false;
         skipWhiteSpace();
         if (at.isEmpty())
             return false;
         const auto start = at;
         switch (const auto c = at.getAndAdvance())
         {
-            case '{': return readObject(out);
-            case '[': return readArray(out);
+            case '{': return readObject(out, level);
+            case '[': return readArray(out, level);
             case '"':
             case '\'':
                 if (!readString(c))
@@ -225,8 +237,10 @@ private:
         return true;
     }
 
-    bool readObject(juce::var& out)
+    bool readObject(juce::var& out, int level)
     {
+        if (level > caps.deepest)
+            return false;
         auto* object = new JsonObject();
         out = juce::var(object);
         for (;;)
@@ -234,7 +248,7 @@ private:
             skipWhiteSpace();
             if (take('}'))
                 return true;
-            if (!take('"'))
+            if (!take('"') || ++properties > caps.properties)
                 return false;
             if (!readString('"') || lastString.empty())
                 return false;
@@ -243,7 +257,7 @@ private:
             if (!take(':'))
                 return false;
             juce::var value;
-            if (!readValue(value))
+            if (!readValue(value, level + 1))
                 return false;
             object->set(std::move(name), std::move(value));
             skipWhiteSpace();
@@ -255,8 +269,10 @@ private:
         }
     }
 
-    bool readArray(juce::var& out)
+    bool readArray(juce::var& out, int level)
     {
+        if (level > caps.deepest)
+            return false;
         out = juce::Array<juce::var>();
         auto& items = *out.getArray();
         for (;;)
@@ -267,7 +283,7 @@ private:
             if (at.isEmpty())
                 return false;
             juce::var item;
-            if (!readValue(item))
+            if (!readValue(item, level + 1))
                 return false;
             items.add(std::move(item));
             skipWhiteSpace();
@@ -281,10 +297,10 @@ private:
 };
 } // namespace
 
-juce::var parseJson(const juce::String& text)
+juce::var parseJson(const juce::String& text, const JsonCaps& caps)
 {
     juce::var root;
-    Reader reader(text.getCharPointer());
+    Reader reader(text.getCharPointer(), caps);
     return reader.readRoot(root) ? root : juce::var();
 }
 } // namespace corvane

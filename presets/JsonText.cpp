@@ -10,12 +10,13 @@ namespace
 {
 constexpr const char* lineEnd = "\r\n";
 constexpr int indentStep = 2;
-constexpr int deepestNesting = 64;
-// A preset file holds at most 61 properties (five keys and one value per parameter) and about 70
-// values, favourites.json one property and a value per star. These leave room for far more while
-// capping what the parser builds, and they are what the user files have always been held to.
-constexpr int mostProperties = 1024;
-constexpr int mostValues = 16384;
+// A preset file nests two levels deep and holds at most 61 properties (five keys and one value per
+// parameter) and about 70 values; favourites.json nests two deep and holds one property and a value
+// per star, and even keys of one to three characters, the shortest there are, fit fewer than 16,000
+// into the 256 KB the library reads. These leave room for far more while keeping the reader's
+// recursion to a few kilobytes of stack, on whatever thread a host runs it, and what it builds to
+// about a millisecond a file; they are what the user files have always been held to.
+constexpr JsonCaps userFileCaps { 64, 1024, 16384 };
 
 // Drops the trailing zeros of a fixed or exponent form, keeping one digit after the point,
 // and shortens the exponent to its sign and significant digits ("e+07" becomes "e7").
@@ -128,53 +129,6 @@ void appendValue(std::string& out, const juce::var& value, int indent)
     else
         out += value.toString().toStdString();
 }
-
-// Whether the parser may be given the text:
-// - it recurses once per level of nesting, so a file of a million '[' would overflow the stack;
-// - it builds a value for every property and element, which the caps keep to about a millisecond
-//   a file;
-// - a text that stops after a minus sign (and white space) inside the root made the framework's
-//   parser read past the text's end, so such texts were refused, and still are.
-// Strings are followed as the parser follows them, so what they hold counts for nothing, and the
-// scan stops where the root ends, as the parser does.
-bool parserCanTake(const juce::String& text)
-{
-    int depth = 0;
-    int properties = 0;
-    int values = 0;
-    bool endsAfterSign = false;
-    juce::juce_wchar quote = 0;
-    for (auto p = text.getCharPointer(); !p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (quote != 0)
-        {
-            if (c == '\\')
-            {
-                if (p.isEmpty())
-                    break;
-                p.getAndAdvance();
-            }
-            else if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (juce::CharacterFunctions::isWhitespace(c))
-            continue;
-        endsAfterSign = c == '-' && depth > 0;
-        if (c == '"' || c == '\'')
-            quote = c;
-        else if ((c == '[' || c == '{') && ++depth > deepestNesting)
-            return false;
-        else if ((c == ']' || c == '}') && --depth == 0)
-            return true;
-        else if (c == ':' && ++properties > mostProperties)
-            return false;
-        if ((c == '[' || c == '{' || c == ',') && ++values > mostValues)
-            return false;
-    }
-    return !endsAfterSign;
-}
 } // namespace
 
 std::string jsonNumberText(double value)
@@ -198,8 +152,6 @@ std::string toJsonText(const juce::var& value)
 
 juce::var parseJsonFile(const juce::String& text)
 {
-    if (!parserCanTake(text))
-        return {};
-    return parseJson(text);
+    return parseJson(text, userFileCaps);
 }
 } // namespace corvane

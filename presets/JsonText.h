@@ -16,8 +16,9 @@ std::string toJsonText(const juce::var& value);
 std::string jsonNumberText(double value);
 
 // Parses a user file's text as the framework's parser would (parseJson), into objects read with
-// jsonProperty and forEachJsonProperty; or gives a void var when it is not JSON, or when it nests
-// deeper or holds far more properties or values than any file of ours does, or stops after a minus
-// sign: texts that would overflow the stack of the host's message thread or cost it seconds.
+// jsonProperty and forEachJsonProperty; or gives a void var when it is not JSON, or stops after a
+// minus sign, or nests deeper or holds far more properties or values than any file of ours does.
+// The reader counts these as it reads, so no text overflows the stack of the thread that reads it
+// or costs that thread seconds.
 juce::var parseJsonFile(const juce::String& text);
 } // namespace corvane

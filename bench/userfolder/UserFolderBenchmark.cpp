@@ -140,7 +140,7 @@ std::vector<Case> cases()
                        fill(d, 1, inQuotes(std::string(length, 'x')));
                    } });
     all.push_back({ "preset: 16,000 numbers", [=](const juce::File& d) { fill(d, 16000, "0"); } });
-    all.push_back({ "preset: 8,000 empty objects", [=](const juce::File& d) { fill(d, 8000, "{}"); } });
+    all.push_back({ "preset: 16,000 empty objects", [=](const juce::File& d) { fill(d, 16000, "{}"); } });
     all.push_back({ "full-size preset: numbers", [=](const juce::File& d) { fill(d, asManyAsFit, "0"); } });
     all.push_back(
         { "full-size preset: names of 1 KB", [=](const juce::File& d) {

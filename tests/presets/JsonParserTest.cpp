@@ -19,6 +19,9 @@ namespace corvane
 {
 namespace
 {
+// Room for the whole factory document: these tests compare how texts read, not where reading stops.
+constexpr JsonCaps roomy { 64, 1 << 20, 1 << 20 };
+
 std::string describe(const juce::var& value)
 {
     if (value.isVoid())
@@ -152,7 +155,7 @@ bool frameworkCanRead(const juce::String& text)
 void expectReadAlike(const juce::String& text, const std::string& what)
 {
     const auto framework = juce::JSON::parse(text);
-    const auto ours = parseJson(text);
+    const auto ours = parseJson(text, roomy);
     EXPECT_EQ(firstDifference(framework, ours), "") << what;
     EXPECT_EQ(presetText(parsePreset(ours)), presetText(parsePreset(framework))) << what;
 }
@@ -174,6 +177,7 @@ std::vector<std::string> trickyTexts()
         { "1.5", "-0.0", "1e39", "-1e39", "3.4028235677973366e38", "1E5", "1e+5", "1e-5", "1.e5", "1." },
         { "0.1e-400", "1e400", "-1e400", "1e", "1e-", "1.5e3.2", "1.2.3", "1x", ".5", "+1", "0x10", "1 2" },
         { "- 5", "-\t\r\n5", "--5", "-.5", "-x", "-\"", "-\xC3\xA9", "-e5", "-+1.5", "-1.5", "-I.5" },
+        { "--1e5", "-+2.5E-3", "- -1.5e3", "--1.5e00000000000000000000000000000000000003" },
         { "Infinity", "NaN", "-Infinity", "true", "false", "null", "tru", "nul", "True", "nulls" },
         { "\"1200\"", "[1]", "{\"x\": 1}" },
     };
@@ -296,7 +300,7 @@ TEST(JsonParser, ReadsTheFactoryBankAndEditsOfItAsTheFrameworkDoes)
     PresetLibrary bank { juce::File() };
     bank.loadFactoryPresets();
     ASSERT_EQ(bank.factoryPresets.size(), 156u);
-    const auto root = parseJson(document);
+    const auto root = parseJson(document, roomy);
     const auto* presets = jsonProperty(root, "presets").getArray();
     ASSERT_NE(presets, nullptr);
     ASSERT_EQ(presets->size(), 156);
@@ -326,7 +330,9 @@ TEST(JsonParser, ReadsTheFactoryBankAndEditsOfItAsTheFrameworkDoes)
 
 // The framework's number reader overflows its int on an exponent of ten digits or more, so those
 // cannot be compared with it: each reads as the infinity or zero its size means, and the digits
-// after it are consumed with it, while nine digits still read as the framework reads them.
+// after it are consumed with it, while nine digits still read as the framework reads them. After
+// the minus sign a second sign counts as the number's first digit, and the framework's number
+// reader then takes it as the sign of what follows: the exponent is bounded behind it too.
 TEST(JsonParser, ExponentsBeyondAnIntReadAsTheEndsOfTheRange)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -342,11 +348,21 @@ TEST(JsonParser, ExponentsBeyondAnIntReadAsTheEndsOfTheRange)
         { "1.5e00000000000000000000000000000000000003", 1500.0 },
         { "4e000000310", inf },
         { "4e-999999999", 0.0 },
+        { "--1e4294967297", inf },
+        { "-+1e4294967297", -inf },
+        { "- -1e4294967297", inf },
+        { "-\t+2.5E+99999999999", -inf },
+        { "--1e-4294967297", 0.0 },
+        { "-+1e-4294967297", -0.0 },
+        { "- -7.5e-0000000000099999999999", 0.0 },
+        { "-+.5e-99999999999", -0.0 },
+        { "--1.5e00000000000000000000000000000000000003", 1500.0 },
+        { "-+4e000000310", -inf },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.number);
-        const auto read = parseJson(juce::String("[") + c.number + ", 7]");
+        const auto read = parseJson(juce::String("[") + c.number + ", 7]", roomy);
         ASSERT_TRUE(read.isArray());
         ASSERT_EQ(read.size(), 2);
         EXPECT_TRUE(read[0].isDouble());

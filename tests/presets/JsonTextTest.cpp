@@ -106,8 +106,10 @@ TEST(ParseJsonFile, TextCutAnywhereIsRefusedWithoutReadingPastItsEnd)
     EXPECT_TRUE(parseJsonFile(R"({"favourites": ["a"]} -)").isObject());
 }
 
-// The guard counts what the parser builds, as the parser reads the text: characters inside strings
-// build nothing, however many brackets, colons or minus signs they hold.
+// The reader counts what it builds as it builds it: characters inside strings build nothing, however
+// many brackets, colons or minus signs they hold, and neither does the character after a minus sign,
+// which the framework's reading takes as the number's first digit whatever it is: a quote there opens
+// no string, and a bracket or brace closes nothing.
 TEST(ParseJsonFile, RefusesFarWiderFilesThanOursButNotWhatTheirStringsHold)
 {
     const std::string busy = std::string(3000, '[') + std::string(3000, ':') + std::string(3000, ',') + "\\\" -";
@@ -121,10 +123,25 @@ TEST(ParseJsonFile, RefusesFarWiderFilesThanOursButNotWhatTheirStringsHold)
     std::string tenThousand = everyParameterAndMore;
     for (int i = 900; i < 10000; ++i)
         tenThousand += ", \"p" + std::to_string(i) + "\": 1";
-    std::string twentyThousandNumbers = R"({"favourites": [0)";
-    for (int i = 1; i < 20000; ++i)
-        twentyThousandNumbers += ",0";
-    twentyThousandNumbers += "]}";
+    // The array and its numbers are the values.
+    const auto favourites = [](int numbers) {
+        std::string text = R"({"favourites": [0)";
+        for (int i = 1; i < numbers; ++i)
+            text += ",0";
+        return text + "]}";
+    };
+    // The name, category, description and params properties, and this many more.
+    const auto parameters = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += (i == 0 ? "\"p" : ", \"p") + std::to_string(i) + "\": 1";
+        return preset(text, "");
+    };
+    // The root and the arrays inside it, as many levels as given, behind a prefix that opens the root.
+    const auto nested = [](const std::string& prefix, int levels, const char* close) {
+        const auto inside = static_cast<size_t>(levels - 1);
+        return prefix + std::string(inside, '[') + std::string(inside, ']') + close;
+    };
 
     struct Case
     {
@@ -138,9 +155,21 @@ TEST(ParseJsonFile, RefusesFarWiderFilesThanOursButNotWhatTheirStringsHold)
           true },
         { "900 properties", preset(everyParameterAndMore, ""), true },
         { "10,000 properties", preset(tenThousand, ""), false },
-        { "20,000 values", twentyThousandNumbers, false },
+        { "1,024 properties", parameters(1020), true },
+        { "1,025 properties", parameters(1021), false },
+        { "16,384 values", favourites(16383), true },
+        { "16,385 values", favourites(16384), false },
+        { "20,000 values", favourites(20000), false },
         { "64 levels", std::string(64, '[') + std::string(64, ']'), true },
         { "65 levels", std::string(65, '[') + std::string(65, ']'), false },
+        { "64 levels behind a minus sign and a quote", nested(R"([-",)", 64, "]"), true },
+        { "65 levels behind a minus sign and a quote", nested(R"([-",)", 65, "]"), false },
+        { "64 levels behind a minus sign and an apostrophe", nested(R"([-',)", 64, "]"), true },
+        { "65 levels behind a minus sign and an apostrophe", nested(R"([-',)", 65, "]"), false },
+        { "64 levels behind a minus sign and a bracket", nested(R"([-],)", 64, "]"), true },
+        { "65 levels behind a minus sign and a bracket", nested(R"([-],)", 65, "]"), false },
+        { "64 levels behind a minus sign and a brace", nested(R"({"a":-},"b":)", 64, "}"), true },
+        { "65 levels behind a minus sign and a brace", nested(R"({"a":-},"b":)", 65, "}"), false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(!parseJsonFile(fromUtf8(c.text)).isVoid(), c.parsed) << c.what;

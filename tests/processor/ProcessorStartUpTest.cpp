@@ -1,5 +1,6 @@
 #include "processor/CorvaneTesselProcessor.h"
 #include "tests/support/PlantedFiles.h"
+#include "tests/support/SmallStack.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,9 @@ struct Made
 };
 
 // Makes an instance on a data folder holding two user presets and a star, plus whatever the case
-// plants, and reports how long the making took and what the instance lists.
-Made makeWith(const std::function<void(const juce::File& data)>& plant)
+// plants, and reports how long the making took and what the instance lists. With a stack size, the
+// instance is made, used and destroyed on a thread with that stack; otherwise on the calling thread.
+Made makeWith(const std::function<void(const juce::File& data)>& plant, size_t stackBytes = 0)
 {
     juce::TemporaryFile folder;
     const auto data = folder.getFile();
@@ -42,12 +44,19 @@ Made makeWith(const std::function<void(const juce::File& data)>& plant)
     write(data.getChildFile("favourites.json"), R"({"favourites": ["user/Alpha"]})");
     plant(data);
 
-    const auto start = std::chrono::steady_clock::now();
-    CorvaneTesselProcessor processor(data);
-    Made made { std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), {}, {} };
-    for (const auto& preset : processor.presetLibrary.userPresets)
-        made.presets.push_back(preset.name);
-    made.favourites = processor.presetLibrary.favourites;
+    Made made {};
+    const auto make = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        CorvaneTesselProcessor processor(data);
+        made.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const auto& preset : processor.presetLibrary.userPresets)
+            made.presets.push_back(preset.name);
+        made.favourites = processor.presetLibrary.favourites;
+    };
+    if (stackBytes == 0)
+        make();
+    else
+        EXPECT_TRUE(testing::runOnStackOf(stackBytes, make));
     data.deleteRecursively();
     return made;
 }
@@ -99,6 +108,47 @@ TEST(ProcessorStartUp, SpecialAndOversizedUserFilesNeitherStallItNorHideTheRest)
         EXPECT_EQ(made.presets, (Names { "Alpha", "Bravo" })) << c.what << " as " << c.entry;
         EXPECT_EQ(made.favourites, favourites ? Keys {} : Keys { "user/Alpha" }) << c.what << " as " << c.entry;
     }
+}
+
+// Nesting costs the reader stack at every level, and a file of 10 KB nesting a level per byte
+// overflows a thread's 1 MB. Behind a minus sign the framework's reading takes whatever character
+// comes next as the number's first digit, so a quote there opens no string and a bracket or brace
+// closes nothing. Each file is skipped, on the calling thread and on a thread of 512 KB alike, and
+// the instance comes up with what else is there.
+TEST(ProcessorStartUp, DeeplyNestedUserFilesAreSkippedEvenOnASmallStack)
+{
+    struct Case
+    {
+        const char* entry;  // below the data folder
+        const char* prefix; // then only '['
+    };
+    const Case cases[] {
+        { "Presets/x.tesselpreset", "" },
+        { "Presets/x.tesselpreset", R"([-",)" },
+        { "Presets/x.tesselpreset", R"([-',)" },
+        { "Presets/x.tesselpreset", R"([-],)" },
+        { "Presets/x.tesselpreset", R"({"a":-},"b":)" },
+        { "favourites.json", R"({"favourites":)" },
+        { "favourites.json", R"({"favourites":[-",)" },
+        { "favourites.json", R"({"favourites":[-',)" },
+        { "favourites.json", R"({"favourites":[-]],"b":)" },
+        { "favourites.json", R"({"favourites":-},"b":)" },
+    };
+    for (const auto& c : cases)
+        for (const int levels : { 10000, 200000 })
+            for (const size_t stackBytes : { size_t { 0 }, size_t { 512 * 1024 } })
+            {
+                const auto made = makeWith(
+                    [&](const juce::File& data) {
+                        write(data.getChildFile(c.entry), c.prefix + std::string(static_cast<size_t>(levels), '['));
+                    },
+                    stackBytes);
+                const bool favourites = juce::String(c.entry) == "favourites.json";
+                const auto what = std::string(c.entry) + " of " + c.prefix + " and " + std::to_string(levels)
+                                + (stackBytes == 0 ? " levels on the calling thread" : " levels on 512 KB of stack");
+                EXPECT_EQ(made.presets, (Names { "Alpha", "Bravo" })) << what;
+                EXPECT_EQ(made.favourites, favourites ? Keys {} : Keys { "user/Alpha" }) << what;
+            }
 }
 
 // The checks that keep hostile entries out must let every real file in, however it is reached.
