@@ -12,10 +12,10 @@ constexpr const char* lineEnd = "\r\n";
 constexpr int indentStep = 2;
 // A preset file nests two levels deep and holds at most 61 properties (five keys and one value per
 // parameter) and about 70 values; favourites.json nests two deep and holds one property and a value
-// per star, and even keys of one to three characters, the shortest there are, fit fewer than 16,000
-// into the 256 KB the library reads. These leave room for far more while keeping the reader's
-// recursion to a few kilobytes of stack, on whatever thread a host runs it, and what it builds to
-// about a millisecond a file; they are what the user files have always been held to.
+// per star. These leave room for far more while keeping the reader's recursion to a few kilobytes of
+// stack, on whatever thread a host runs it, and what it builds to about a millisecond a file; they
+// are what the user files have always been held to. The library never writes past them: its writer
+// refuses a text that this reader would refuse (writeUserFileText).
 constexpr JsonCaps userFileCaps { 64, 1024, 16384 };
 
 // Drops the trailing zeros of a fixed or exponent form, keeping one digit after the point,
