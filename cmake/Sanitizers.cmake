@@ -1,8 +1,9 @@
 # CORVANE_SANITIZE builds everything, JUCE's sources with ours, under AddressSanitizer (with its
 # leak checker) and UndefinedBehaviorSanitizer, for scripts/test-sanitizers. JUCE is instrumented
 # too: a read past the end of our buffer inside one of its string or XML functions is ours to find.
-# UBSan keeps its recoverable mode so that its suppressions file can take effect; the script's
-# halt_on_error makes every report that is not suppressed stop the program all the same.
+# UBSan keeps its recoverable mode so that its suppressions file can take effect; the test
+# programs' own halt_on_error (tests/sanitizers/) makes every report that is not suppressed stop
+# the program all the same.
 option(CORVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(CORVANE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
