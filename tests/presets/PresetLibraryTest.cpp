@@ -272,18 +272,19 @@ TEST(PresetLibrarySave, TheLongestNameTheFileSystemTakesSaves)
         static_cast<size_t>(::pathconf(temp.presets().getFullPathName().toRawUTF8(), _PC_NAME_MAX));
 #endif
     const size_t longest = longestFileName - std::strlen(".tesselpreset");
-    const auto repeated = [&](const std::string& piece) {
+    // Linux counts bytes, so names of multi-byte characters are as long in bytes.
+    std::vector<std::string> pieces { "n" };
+#if !JUCE_WINDOWS
+    pieces.insert(pieces.end(), { "\xC3\xA9", "\xE2\x98\x85" });
+#endif
+    std::vector<std::string> names;
+    for (const auto& piece : pieces)
+    {
         std::string name;
         while (name.size() + piece.size() <= longest)
             name += piece;
-        return name.append(longest - name.size(), 'z');
-    };
-    std::vector<std::string> names { std::string(longest, 'n') };
-#if !JUCE_WINDOWS
-    // Linux counts bytes, so a name of multi-byte characters is as long in bytes.
-    names.push_back(repeated("\xC3\xA9"));
-    names.push_back(repeated("\xE2\x98\x85"));
-#endif
+        names.push_back(name.append(longest - name.size(), 'z'));
+    }
     for (const auto& name : names)
     {
         ASSERT_EQ(name.size(), longest);
