@@ -291,15 +291,14 @@ juce::Point<int> ClapEditor::editorSizeFor(uint32_t width, uint32_t height) cons
 {
     // The editor's own units stay well inside int, also multiplied by the largest host scale.
     constexpr int unlimited = 1 << 20;
-    auto* editor = holder->get();
-    auto* constrainer = editor->getConstrainer();
-    const int minWidth = constrainer != nullptr ? std::max(1, constrainer->getMinimumWidth()) : 1;
-    const int maxWidth = constrainer != nullptr ? std::clamp(constrainer->getMaximumWidth(), minWidth, unlimited)
-                                                : unlimited;
-    const int minHeight = constrainer != nullptr ? std::max(1, constrainer->getMinimumHeight()) : 1;
-    const int maxHeight = constrainer != nullptr ? std::clamp(constrainer->getMaximumHeight(), minHeight, unlimited)
-                                                 : unlimited;
-    const double ratio = constrainer != nullptr ? constrainer->getFixedAspectRatio() : 0.0;
+    const juce::ComponentBoundsConstrainer unconstrained;
+    auto* constrainer = holder->get()->getConstrainer();
+    const auto& limits = constrainer != nullptr ? *constrainer : unconstrained;
+    const int minWidth = std::max(1, limits.getMinimumWidth());
+    const int maxWidth = std::clamp(limits.getMaximumWidth(), minWidth, unlimited);
+    const int minHeight = std::max(1, limits.getMinimumHeight());
+    const int maxHeight = std::clamp(limits.getMaximumHeight(), minHeight, unlimited);
+    const double ratio = limits.getFixedAspectRatio();
 
     const auto fits = [&](int editorWidth, int editorHeight) {
         const auto area = holder->areaOf(editorWidth, editorHeight);

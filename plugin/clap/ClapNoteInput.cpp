@@ -54,6 +54,17 @@ bool isAllNotesOff(const uint8_t* bytes) noexcept
     return isController(bytes, 120) || isController(bytes, 123);
 }
 
+// A key's place in a pair of 64-bit words of key bits.
+size_t wordOf(int key) noexcept
+{
+    return static_cast<size_t>(key / 64);
+}
+
+uint64_t bitOf(int key) noexcept
+{
+    return uint64_t { 1 } << (key % 64);
+}
+
 // The processor reads the pedal as down from half its travel.
 bool pedalIsDown(const uint8_t* bytes) noexcept
 {
@@ -167,7 +178,7 @@ void ClapNoteInput::addNote(const clap_event_note_t& note, bool on, int time) no
         {
             auto keys = sounding[static_cast<size_t>(channel)][static_cast<size_t>(word)];
             if (note.key >= 0)
-                keys &= note.key / 64 == word ? uint64_t { 1 } << (note.key % 64) : 0;
+                keys &= wordOf(note.key) == static_cast<size_t>(word) ? bitOf(note.key) : 0;
             for (; keys != 0; keys &= keys - 1)
             {
                 const int key = 64 * word + std::countr_zero(keys);
@@ -217,7 +228,7 @@ size_t ClapNoteInput::roomForEndsAfter(const uint8_t* bytes, int size) const noe
     const auto now = roomForEnds();
     if (size != 3)
         return now;
-    const auto keySounds = (soundingKeys[bytes[1] / 64] >> (bytes[1] % 64) & 1) != 0;
+    const auto keySounds = (soundingKeys[wordOf(bytes[1])] & bitOf(bytes[1])) != 0;
     if (isNoteOn(bytes))
         return now + (keySounds ? 0 : 1) + (startedSinceAllOff ? 0 : 1);
     if (isNoteOff(bytes))
@@ -233,8 +244,8 @@ void ClapNoteInput::follow(const uint8_t* bytes, int size) noexcept
 {
     if (size != 3)
         return;
-    const auto word = static_cast<size_t>(bytes[1] / 64);
-    const auto bit = uint64_t { 1 } << (bytes[1] % 64);
+    const auto word = wordOf(bytes[1]);
+    const auto bit = bitOf(bytes[1]);
     if (isNoteOn(bytes))
     {
         sounding[bytes[0] & 0x0F][word] |= bit;

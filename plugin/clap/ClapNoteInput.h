@@ -71,8 +71,7 @@ private:
     size_t soundingKeyCount = 0;
     bool pedalDown = false;
     // A note started since the last all-notes-off, which may then be needed for voices the
-    // keys above do not show: held over a change of voice mode, or by a host that sends its
-    // events out of time order.
+    // keys above do not show, as a host that sends its events out of time order leaves them.
     bool startedSinceAllOff = false;
 
     // The host's note id of the latest note-on per channel and key (-1: none), so that a

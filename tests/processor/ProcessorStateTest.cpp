@@ -74,6 +74,28 @@ protected:
     {
         processor->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
     }
+
+    // An edited sound whose notices have all been delivered: what a refused block must leave.
+    std::vector<float> settleEditedSound()
+    {
+        processor.setPlain("cutoff", 3000.0f);
+        processor->presetDirty = false;
+        pumpMessages();
+        callbacks = 0;
+        return plainValues(*processor);
+    }
+
+    // Every value, the editor's page and scale, the preset and its clean state as they were, and
+    // nobody notified.
+    void expectNothingChanged(const std::vector<float>& before)
+    {
+        EXPECT_EQ(plainValues(*processor), before);
+        EXPECT_EQ(processor->focus.load(), 2);
+        EXPECT_EQ(processor->uiScale.load(), 1.0f);
+        EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic");
+        EXPECT_FALSE(processor->presetDirty.load());
+        EXPECT_EQ(callbacks, 0);
+    }
 };
 
 TEST_F(ProcessorState, NewInstanceStartsOnHiveClassicAndWritesTheExactBlock)
@@ -177,21 +199,13 @@ TEST_F(ProcessorState, RefusedBlocksChangeNothingAndNotifyNobody)
               return noise;
           }() },
     };
-    processor.setPlain("cutoff", 3000.0f);
-    processor->presetDirty = false;
-    pumpMessages();
-    callbacks = 0;
-    const auto before = plainValues(*processor);
+    const auto before = settleEditedSound();
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.what);
         restore(c.block);
         pumpMessages();
-        EXPECT_EQ(plainValues(*processor), before) << c.what;
-        EXPECT_EQ(processor->focus.load(), 2) << c.what;
-        EXPECT_EQ(processor->uiScale.load(), 1.0f) << c.what;
-        EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic") << c.what;
-        EXPECT_FALSE(processor->presetDirty.load()) << c.what;
-        EXPECT_EQ(callbacks, 0) << c.what;
+        expectNothingChanged(before);
     }
     processor->setStateInformation(nullptr, 100);
     processor->setStateInformation(good.data(), -1);
@@ -246,23 +260,14 @@ TEST_F(ProcessorState, IllFormedUtf8IsRepairedBeforeAnyReaderWalksIt)
         blockOfBytes(
             { 0x56, 0x43, 0x32, 0x21, 0x00, 0x3f, 0x3e, 0x20, 0x3c, 0x65, 0x3e, 0xbf, 0xbf, 0x26, 0x23, 0x78 }),
     };
-    processor.setPlain("cutoff", 3000.0f);
-    processor->presetDirty = false;
-    pumpMessages();
-    callbacks = 0;
-    const auto before = plainValues(*processor);
+    const auto before = settleEditedSound();
     for (const auto& block : refused)
     {
         SCOPED_TRACE(block.getSize());
         EXPECT_TRUE(textIsWalkable(block));
         EXPECT_FALSE(processor->restoreState(block.getData(), static_cast<int>(block.getSize())));
         pumpMessages();
-        EXPECT_EQ(plainValues(*processor), before);
-        EXPECT_EQ(processor->focus.load(), 2);
-        EXPECT_EQ(processor->uiScale.load(), 1.0f);
-        EXPECT_EQ(processor->currentPresetKey.load(), "factory/Hive Classic");
-        EXPECT_FALSE(processor->presetDirty.load());
-        EXPECT_EQ(callbacks, 0);
+        expectNothingChanged(before);
     }
 
     struct Case
