@@ -196,9 +196,4 @@ bool replaceFileWithBytes(const juce::File& target, const juce::MemoryBlock& byt
     }
     return false;
 }
-
-bool replaceFileWithText(const juce::File& target, const juce::String& text)
-{
-    return replaceFileWithBytes(target, textFileBytes(text));
-}
 } // namespace corvane

@@ -21,6 +21,6 @@ std::optional<juce::String> readUserFileText(const juce::File& file);
 // Replaces a preset or favourites file with a JSON text, but only with one that readUserFileText and
 // parseJsonFile take back whole: a text that would be over the cap once written, or that the reader
 // would refuse, is refused as a full disk is, with the old file kept and the result false. Otherwise
-// as replaceFileWithText.
+// as replaceFileWithBytes with the text's file bytes.
 bool writeUserFileText(const juce::File& file, const juce::String& text);
 } // namespace corvane

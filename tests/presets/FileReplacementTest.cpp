@@ -50,7 +50,7 @@ TEST(FileReplacement, WritesTheBytesOfTheFrameworksTextWriter)
             if (existed)
                 writeBytes(target, std::string(3000, 'x'));
 
-            EXPECT_TRUE(replaceFileWithText(target, juce::String::fromUTF8(text))) << text;
+            EXPECT_TRUE(replaceFileWithBytes(target, textFileBytes(juce::String::fromUTF8(text)))) << text;
             const auto files = folder.snapshot();
             EXPECT_EQ(files.size(), 2u) << text << ": no temporary file is left";
             EXPECT_EQ(files.at("target.json"), files.at("expected.json")) << text << (existed ? " over a file" : "");
@@ -99,7 +99,7 @@ TEST(FileReplacement, AFailedWriteLeavesTheTargetAsItWasAndNoTemporaryFile)
                 ASSERT_TRUE(full->active()) << c.what;
             }
 #endif
-            written = replaceFileWithText(folder / c.target, text);
+            written = replaceFileWithBytes(folder / c.target, textFileBytes(text));
         }
         EXPECT_FALSE(written) << c.what;
         EXPECT_EQ(folder.snapshot(), before) << c.what;
